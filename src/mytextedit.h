@@ -1,0 +1,51 @@
+#ifndef MYTEXTEDIT_H
+#define MYTEXTEDIT_H
+
+#include <QTextEdit>
+
+#include <string>
+
+// A text box that shows a placeholder until the user types, tells the window
+// when the mouse leaves it, and ignores input while a search runs.
+class myTextEdit : public QTextEdit
+{
+Q_OBJECT
+
+public:
+    // Written the same way as in StringMatcher, so the signature texts
+    // mouseExit(string) and resetText(string) match when connected.
+    using string = std::string;
+
+    myTextEdit(const QString &text, QWidget *parent = nullptr);
+    explicit myTextEdit(QWidget *parent = nullptr);
+    ~myTextEdit() override;
+
+    void setName(string name);
+    void setTextChanged();
+    bool mouseOverBox() const;
+
+signals:
+    bool mouseExit(string name);
+    bool stringChanged();
+
+public slots:
+    void searchStarted();
+    void searchFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void clearPlaceholder();
+
+    // Placeholder and lock state
+    bool textEdited = false;   // the box holds the user's own text
+    bool searchLocked = false; // a search runs: keys and clicks are dropped
+    string boxName;            // sent with mouseExit
+};
+
+#endif // MYTEXTEDIT_H

@@ -1,0 +1,156 @@
+#ifndef STRINGMATCHER_H
+#define STRINGMATCHER_H
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTime;
+class myTextEdit;
+
+// 0-based start positions of the matches, in increasing order.
+using MatchList = QList<qint32>;
+
+// The one window of the program: two input boxes, three timed searches,
+// their results and a report of the latest figures.
+class StringMatcher : public QWidget
+{
+Q_OBJECT
+
+public:
+    // Written the same way as in myTextEdit, so the signature texts
+    // mouseExit(string) and resetText(string) match when connected.
+    using string = std::string;
+
+    explicit StringMatcher(QWidget *parent = nullptr);
+    ~StringMatcher() override;
+
+    // The three timed searches; they read searchAll and leave their times in
+    // the working values below.
+    MatchList NAIVE(QString message, QString pattern);
+    MatchList KNUTHMORRIS(QString message, QString pattern);
+    MatchList HORSPOOL(QString message, QString pattern);
+    void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength,
+                   int *table, int defaultCount);
+
+    // Run one search over the stored texts, log it and show its result.
+    int Naive();
+    int KnuthMorrisPratt();
+    int BoyerMoore();
+
+    void readFile(const QString &path, QString target);
+    void writeFile(const QString &path, const QString &text);
+    QString reportText(const QTime &producedAt) const;
+
+signals:
+    void searchingStarted();
+    void searchingEnded();
+
+public slots:
+    void resetText(string name);
+    void patternChange();
+    void messageChange();
+    int startBoyerSearch();
+    int startKnuthSearch();
+    int startNaiveSearch();
+    void setSaveFileLocation();
+    void setOpenMessageFile();
+    void setOpenPatternFile();
+    void saveInformation();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    friend struct StringMatcherProbe; // lets the tests read the state below
+
+    struct SearchCommand;
+    struct SearchFamily;
+    int runCommand(const SearchCommand &command);
+    int present(const SearchFamily &family);
+    void createWidgets();
+    void connectSignals();
+
+    // Latest figures of each algorithm that found a match, by column:
+    // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
+    int timeTillMatch[3] = {0, 0, 0};
+    int matchPosition[3] = {0, 0, 0};
+    int matchesFound[3] = {0, 0, 0};
+    int totalTimeTaken[3] = {0, 0, 0};
+
+    // Paths chosen in the file dialogs
+    QString openFileName = QLatin1String("");
+    QString saveFileName;
+
+    // Whether each input holds the user's own text
+    bool patternEdited = false;
+    bool messageEdited = false;
+
+    bool searchRunning = false; // re-entry guard of the search commands
+
+    // Stopwatches of the searches
+    QElapsedTimer knuthFirstTimer;
+    QElapsedTimer knuthTotalTimer;
+    QElapsedTimer boyerFirstTimer;
+    QElapsedTimer boyerTotalTimer;
+    QElapsedTimer naiveFirstTimer;
+    QElapsedTimer naiveTotalTimer;
+
+    // Milliseconds a search leaves for its presenter; 0 between searches
+    int knuthFirstMs = 0;
+    int knuthTotalMs = 0;
+    int boyerFirstMs = 0;
+    int boyerTotalMs = 0;
+    int naiveFirstMs = 0;
+    int naiveTotalMs = 0;
+
+    // Separators opening each search's console log
+    std::string naiveBanner;
+    std::string knuthBanner;
+    std::string boyerBanner;
+
+    // The texts the searches run over
+    QString messageText = QStringLiteral(" ");
+    QString patternText = QStringLiteral(" ");
+
+    QPushButton *boyerButton = nullptr;
+    QPushButton *knuthButton = nullptr;
+    QPushButton *naiveButton = nullptr;
+    QPushButton *saveButton = nullptr;
+
+    // Which algorithms have run at least once
+    bool boyerDone = false;
+    bool naiveDone = false;
+    bool knuthDone = false;
+
+    QLabel *introLabel = nullptr;
+    QLabel *resultsLabel = nullptr;
+    QLabel *boyerHeading = nullptr;
+    QLabel *knuthHeading = nullptr;
+    QLabel *naiveHeading = nullptr;
+    QLabel *naiveResult = nullptr;
+    QLabel *knuthResult = nullptr;
+    QLabel *boyerResult = nullptr;
+    QLabel *patternLabel = nullptr;
+    QLabel *messageLabel = nullptr;
+
+    myTextEdit *messageBox = nullptr;
+    myTextEdit *patternBox = nullptr;
+
+    QPushButton *patternBrowse = nullptr;
+    QPushButton *messageBrowse = nullptr;
+
+    QCheckBox *searchAllBox = nullptr;
+
+    bool searchAll = false; // the check box as the latest command found it
+};
+
+#endif // STRINGMATCHER_H

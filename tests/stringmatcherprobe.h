@@ -1,0 +1,69 @@
+#ifndef STRINGMATCHERPROBE_H
+#define STRINGMATCHERPROBE_H
+
+#include "mytextedit.h"
+#include "stringmatcher.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+// Reads and sets the window's private state, for the tests, benchmarks and
+// fuzz target only.
+struct StringMatcherProbe
+{
+    explicit StringMatcherProbe(StringMatcher &window) : w(window) {}
+    StringMatcher &w;
+
+    // Statistics, by column: 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
+    int (&timeTillMatch())[3] { return w.timeTillMatch; }
+    int (&matchPosition())[3] { return w.matchPosition; }
+    int (&matchesFound())[3] { return w.matchesFound; }
+    int (&totalTimeTaken())[3] { return w.totalTimeTaken; }
+
+    QString &openFileName() { return w.openFileName; }
+    QString &saveFileName() { return w.saveFileName; }
+    bool &patternEdited() { return w.patternEdited; }
+    bool &messageEdited() { return w.messageEdited; }
+    bool &searchRunning() { return w.searchRunning; }
+    bool &searchAll() { return w.searchAll; }
+    bool &boyerDone() { return w.boyerDone; }
+    bool &naiveDone() { return w.naiveDone; }
+    bool &knuthDone() { return w.knuthDone; }
+
+    int &knuthFirstMs() { return w.knuthFirstMs; }
+    int &knuthTotalMs() { return w.knuthTotalMs; }
+    int &boyerFirstMs() { return w.boyerFirstMs; }
+    int &boyerTotalMs() { return w.boyerTotalMs; }
+    int &naiveFirstMs() { return w.naiveFirstMs; }
+    int &naiveTotalMs() { return w.naiveTotalMs; }
+
+    const std::string &naiveBanner() const { return w.naiveBanner; }
+    const std::string &knuthBanner() const { return w.knuthBanner; }
+    const std::string &boyerBanner() const { return w.boyerBanner; }
+
+    QString &messageText() { return w.messageText; }
+    QString &patternText() { return w.patternText; }
+
+    QPushButton *boyerButton() const { return w.boyerButton; }
+    QPushButton *knuthButton() const { return w.knuthButton; }
+    QPushButton *naiveButton() const { return w.naiveButton; }
+    QPushButton *saveButton() const { return w.saveButton; }
+    QPushButton *patternBrowse() const { return w.patternBrowse; }
+    QPushButton *messageBrowse() const { return w.messageBrowse; }
+    QCheckBox *searchAllBox() const { return w.searchAllBox; }
+    QLabel *introLabel() const { return w.introLabel; }
+    QLabel *resultsLabel() const { return w.resultsLabel; }
+    QLabel *boyerHeading() const { return w.boyerHeading; }
+    QLabel *knuthHeading() const { return w.knuthHeading; }
+    QLabel *naiveHeading() const { return w.naiveHeading; }
+    QLabel *naiveResult() const { return w.naiveResult; }
+    QLabel *knuthResult() const { return w.knuthResult; }
+    QLabel *boyerResult() const { return w.boyerResult; }
+    QLabel *patternLabel() const { return w.patternLabel; }
+    QLabel *messageLabel() const { return w.messageLabel; }
+    myTextEdit *messageBox() const { return w.messageBox; }
+    myTextEdit *patternBox() const { return w.patternBox; }
+};
+
+#endif // STRINGMATCHERPROBE_H

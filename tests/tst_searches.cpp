@@ -1,0 +1,398 @@
+// The three timed searches against each other and against std::search: their
+// positions in both modes, their "not found" answers, the Horspool shift table
+// and what they write to the console.
+
+#include "stringmatcherprobe.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <iterator>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+enum class Algorithm { Naive, Knuth, Horspool };
+const Algorithm allAlgorithms[] = {Algorithm::Naive, Algorithm::Knuth, Algorithm::Horspool};
+
+const char *nameOf(Algorithm algorithm)
+{
+    switch (algorithm) {
+    case Algorithm::Naive: return "NAIVE";
+    case Algorithm::Knuth: return "KNUTHMORRIS";
+    case Algorithm::Horspool: return "HORSPOOL";
+    }
+    return "?";
+}
+
+// Takes over standard error and standard output for its lifetime, so that a
+// test can read what the searches print (or keep a long run quiet).
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+        : oldErr(std::cerr.rdbuf(err.rdbuf())), oldOut(std::cout.rdbuf(out.rdbuf()))
+    {
+    }
+    ~ConsoleCapture()
+    {
+        std::cerr.rdbuf(oldErr);
+        std::cout.rdbuf(oldOut);
+    }
+    ConsoleCapture(const ConsoleCapture &) = delete;
+    ConsoleCapture &operator=(const ConsoleCapture &) = delete;
+
+    std::string takeErr() { return take(err); }
+    std::string takeOut() { return take(out); }
+
+private:
+    static std::string take(std::ostringstream &stream)
+    {
+        std::string text = stream.str();
+        stream.str(std::string());
+        return text;
+    }
+
+    std::ostringstream err;
+    std::ostringstream out;
+    std::streambuf *oldErr;
+    std::streambuf *oldOut;
+};
+
+MatchList run(StringMatcher &window, Algorithm algorithm, bool all, const QString &message,
+              const QString &pattern)
+{
+    StringMatcherProbe(window).searchAll() = all;
+    switch (algorithm) {
+    case Algorithm::Naive: return window.NAIVE(message, pattern);
+    case Algorithm::Knuth: return window.KNUTHMORRIS(message, pattern);
+    case Algorithm::Horspool: return window.HORSPOOL(message, pattern);
+    }
+    return {};
+}
+
+// What an algorithm must return for the given positions: Horspool alone marks
+// "nothing found" with the single entry -1.
+MatchList answerOf(Algorithm algorithm, const MatchList &positions)
+{
+    if (positions.isEmpty() && algorithm == Algorithm::Horspool)
+        return {-1};
+    return positions;
+}
+
+// Every start of pattern in message, overlapping ones included; an empty
+// pattern starts at each of 0..n.
+MatchList referencePositions(const QString &message, const QString &pattern)
+{
+    MatchList positions;
+    const QChar *begin = message.constBegin();
+    const QChar *end = message.constEnd();
+    for (const QChar *from = begin;;) {
+        const QChar *at = std::search(from, end, pattern.constBegin(), pattern.constEnd());
+        if (at == end && !pattern.isEmpty())
+            break;
+        positions.append(qint32(at - begin));
+        if (at == end)
+            break;
+        from = at + 1;
+    }
+    return positions;
+}
+
+QString describe(const MatchList &list)
+{
+    QStringList parts;
+    for (qint32 position : list)
+        parts.append(QString::number(position));
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// Printable form of a text with units outside ASCII as \uXXXX.
+QString escaped(const QString &text)
+{
+    QString result;
+    for (QChar unit : text) {
+        if (unit.unicode() >= 32 && unit.unicode() < 127)
+            result += unit;
+        else
+            result += QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return result;
+}
+
+const QString grinning = QString::fromUtf8("\U0001F600"); // U+D83D U+DE00
+const QString grinningBig = QString::fromUtf8("\U0001F601"); // U+D83D U+DE01, same high half
+const QString eAcute = QString(QChar(0xE9));
+const QString yDiaeresis = QString(QChar(0xFF));
+const QString zhong = QString(QChar(0x4E2D));
+const QString wen = QString(QChar(0x6587));
+
+// Shift-table entries other than the default, by byte value.
+using ShiftEntries = QMap<int, int>;
+
+// What badSuffix must leave alone keeps this value.
+const int untouched = -7;
+
+} // namespace
+
+class tst_Searches : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void positions_data();
+    void positions();
+    void shiftTable_data();
+    void shiftTable();
+    void sizeLine_data();
+    void sizeLine();
+    void horspoolNoticeHasNoLineEnd();
+    void randomAgainstStdSearch();
+};
+
+// Each row holds every match (all-instances mode); first-match mode must give
+// the leftmost of them alone.
+void tst_Searches::positions_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<MatchList>("expected");
+
+    QTest::newRow("overlap-aaaa") << "aaaa" << "aa" << MatchList{0, 1, 2};
+    QTest::newRow("overlap-abababa") << "abababa" << "aba" << MatchList{0, 2, 4};
+    QTest::newRow("case-lower") << "abcABCabc" << "abc" << MatchList{0, 6};
+    QTest::newRow("case-upper") << "abcABCabc" << "ABC" << MatchList{3};
+    QTest::newRow("case-mixed-none") << "abcABCabc" << "aBc" << MatchList{};
+    QTest::newRow("whole-message") << "abc" << "abc" << MatchList{0};
+    QTest::newRow("at-end") << "xxabc" << "abc" << MatchList{2};
+    QTest::newRow("one-unit-none") << "xyz" << "q" << MatchList{};
+    QTest::newRow("last-unit-only") << "abcd" << "cx" << MatchList{};
+    QTest::newRow("longer-pattern") << "ab" << "abc" << MatchList{};
+    QTest::newRow("longer-same-start") << "aaaa" << "aaaaa" << MatchList{};
+
+    // Patterns whose borders decide where the scan resumes after a partial
+    // or complete match.
+    QTest::newRow("border-abab") << "abababab" << "abab" << MatchList{0, 2, 4};
+    QTest::newRow("border-abab-fallback") << "abaababab" << "abab" << MatchList{3, 5};
+    QTest::newRow("border-aaa") << "aaaaa" << "aaa" << MatchList{0, 1, 2};
+    QTest::newRow("border-aaa-broken") << "aabaaabaa" << "aaa" << MatchList{3};
+    QTest::newRow("border-abcab") << "abcabcabcab" << "abcab" << MatchList{0, 3, 6};
+    QTest::newRow("border-abcab-fallback") << "ababcabcab" << "abcab" << MatchList{2, 5};
+    QTest::newRow("border-abcab-restart") << "abcaabcab" << "abcab" << MatchList{4};
+
+    // An empty pattern occurs before every unit and at the end.
+    QTest::newRow("empty-pattern") << "abc" << "" << MatchList{0, 1, 2, 3};
+    QTest::newRow("empty-pattern-one") << "x" << "" << MatchList{0, 1};
+    QTest::newRow("empty-both") << "" << "" << MatchList{0};
+    QTest::newRow("empty-message") << "" << "a" << MatchList{};
+
+    // Positions count UTF-16 code units: a character outside the Basic
+    // Multilingual Plane is two.
+    QTest::newRow("astral-after") << QString("x" + grinning + "y") << "y" << MatchList{3};
+    QTest::newRow("astral-pattern") << QString("a" + grinning + "b" + grinning) << grinning
+                                    << MatchList{1, 4};
+    QTest::newRow("astral-high-half") << QString(grinning + grinningBig) << QString(grinning.at(0))
+                                      << MatchList{0, 2};
+    QTest::newRow("astral-low-half-differs") << QString(grinningBig + grinning) << grinning
+                                             << MatchList{2};
+
+    // Latin-1 bytes 128 to 255 shift and compare like any other.
+    QTest::newRow("latin1-single") << QString("caf" + eAcute + " " + eAcute) << eAcute
+                                   << MatchList{3, 5};
+    QTest::newRow("latin1-first") << QString("z" + eAcute + "z" + eAcute + "z") << QString(eAcute + "z")
+                                  << MatchList{1, 3};
+    QTest::newRow("latin1-high-pair")
+        << QString(eAcute + yDiaeresis + eAcute + yDiaeresis + yDiaeresis)
+        << QString(yDiaeresis + eAcute) << MatchList{1};
+    QTest::newRow("latin1-vs-ascii") << "e" << eAcute << MatchList{};
+
+    // Units above 255 are all '?' among Latin-1 bytes: only real matches count.
+    QTest::newRow("question-between") << QString(zhong + "?" + wen) << "?" << MatchList{1};
+    QTest::newRow("question-none") << QString(zhong + wen) << "?" << MatchList{};
+    QTest::newRow("question-pair") << QString(zhong + "a?a" + wen + "a") << "?a" << MatchList{2};
+    QTest::newRow("wide-other-wide") << QString(wen + zhong) << zhong << MatchList{1};
+    QTest::newRow("wide-after-ascii") << QString("a" + wen + "a" + zhong) << QString("a" + zhong)
+                                      << MatchList{2};
+    QTest::newRow("wide-in-pattern-only") << "a?b" << QString("a" + zhong + "b") << MatchList{};
+    QTest::newRow("astral-other-astral") << QString(grinningBig + grinning) << QString(grinning)
+                                         << MatchList{2};
+}
+
+void tst_Searches::positions()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(MatchList, expected);
+    QCOMPARE(referencePositions(message, pattern), expected); // guards the table itself
+
+    StringMatcher window;
+    ConsoleCapture console;
+    for (Algorithm algorithm : allAlgorithms) {
+        for (bool all : {false, true}) {
+            const MatchList want = answerOf(algorithm, all ? expected : expected.mid(0, 1));
+            const MatchList got = run(window, algorithm, all, message, pattern);
+            QVERIFY2(got == want, qPrintable(QStringLiteral("%1 in %2 mode: got %3, want %4")
+                                                 .arg(nameOf(algorithm))
+                                                 .arg(all ? "all-instances" : "first-match")
+                                                 .arg(describe(got), describe(want))));
+        }
+    }
+}
+
+void tst_Searches::shiftTable_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("defaultCount");
+    QTest::addColumn<ShiftEntries>("entries");
+    QTest::addColumn<int>("defaultValue");
+
+    const ShiftEntries abcab{{'a', 1}, {'b', 3}, {'c', 2}};
+    QTest::newRow("abcab") << QByteArray("abcab") << 256 << abcab << 5;
+    // Entries from the count on keep what they held; the pattern's own are set.
+    QTest::newRow("abcab-count-97") << QByteArray("abcab") << int('a') << abcab << 5;
+    QTest::newRow("abcab-count-300") << QByteArray("abcab") << 300 << abcab << 5;
+    QTest::newRow("last-byte-repeated") << QByteArray("aab") << 256 << ShiftEntries{{'a', 1}} << 3;
+    QTest::newRow("last-byte-earlier") << QByteArray("abab") << 256
+                                       << ShiftEntries{{'a', 1}, {'b', 2}} << 4;
+    QTest::newRow("one-byte") << QByteArray("x") << 256 << ShiftEntries{} << 1;
+    QTest::newRow("empty") << QByteArray() << 256 << ShiftEntries{} << 0;
+    QTest::newRow("high-bytes") << QByteArray("\xe9\xff\xe9\x80") << 256
+                                << ShiftEntries{{0xE9, 1}, {0xFF, 2}} << 4;
+}
+
+void tst_Searches::shiftTable()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, defaultCount);
+    QFETCH(ShiftEntries, entries);
+    QFETCH(int, defaultValue);
+
+    const int size = std::max(defaultCount, 256) + 8;
+    std::vector<int> table(size_t(size), untouched);
+    StringMatcher window;
+    window.badSuffix(nullptr, 0, pattern.data(), int(pattern.size()), table.data(), defaultCount);
+
+    for (int b = 0; b < size; ++b) {
+        const int want = entries.value(b, b < defaultCount ? defaultValue : untouched);
+        QVERIFY2(table[size_t(b)] == want,
+                 qPrintable(QStringLiteral("entry %1 is %2, want %3").arg(b).arg(table[size_t(b)]).arg(want)));
+    }
+}
+
+void tst_Searches::sizeLine_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("found") << "abcdefghij" << "abc" << "Pattern size is 3 and message size is 10\n";
+    QTest::newRow("not-found") << "xyz" << "q" << "Pattern size is 1 and message size is 3\n";
+    QTest::newRow("empty-both") << "" << "" << "Pattern size is 0 and message size is 0\n";
+    QTest::newRow("longer-pattern") << "ab" << "abcd" << "Pattern size is 4 and message size is 2\n";
+    QTest::newRow("astral") << QString("a" + grinning + "b" + grinning) << grinning
+                            << "Pattern size is 2 and message size is 6\n";
+    QTest::newRow("latin1") << QString(eAcute + eAcute) << eAcute
+                            << "Pattern size is 1 and message size is 2\n";
+}
+
+// Each search writes its size line and nothing more to standard error; only
+// Horspool, when the pattern is longer than the message, writes to standard
+// output.
+void tst_Searches::sizeLine()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(QString, line);
+
+    StringMatcher window;
+    ConsoleCapture console;
+    const std::string horspoolOut = pattern.size() > message.size() ? "Pattern not found!" : "";
+    for (Algorithm algorithm : allAlgorithms) {
+        for (bool all : {false, true}) {
+            run(window, algorithm, all, message, pattern);
+            const std::string err = console.takeErr();
+            const std::string out = console.takeOut();
+            QVERIFY2(err == line.toStdString(),
+                     qPrintable(QStringLiteral("%1 wrote \"%2\" to standard error")
+                                    .arg(nameOf(algorithm), escaped(QString::fromStdString(err)))));
+            QCOMPARE(out, algorithm == Algorithm::Horspool ? horspoolOut : std::string());
+        }
+    }
+}
+
+void tst_Searches::horspoolNoticeHasNoLineEnd()
+{
+    StringMatcher window;
+    ConsoleCapture console;
+    QCOMPARE(run(window, Algorithm::Horspool, false, QString(), QStringLiteral("a")), MatchList{-1});
+    QCOMPARE(run(window, Algorithm::Horspool, true, QString(), QStringLiteral("a")), MatchList{-1});
+    QCOMPARE(console.takeOut(), std::string("Pattern not found!Pattern not found!"));
+}
+
+// Random texts over a few small alphabets, each holding some of: ASCII, '?', a
+// Latin-1 letter above 127, a unit above 255 and a surrogate pair. Short texts
+// make matches, overlaps, empty texts and too-long patterns common.
+void tst_Searches::randomAgainstStdSearch()
+{
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
+                              eAcute, zhong, grinning, grinningBig};
+    const int pieceCount = int(std::size(pieces));
+
+    std::mt19937 random(20240611u);
+    auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    auto randomText = [&](const QList<int> &alphabet, int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[alphabet[below(int(alphabet.size()))]];
+        return text;
+    };
+
+    StringMatcher window;
+    ConsoleCapture console;
+    int withMatches = 0;
+    const int cases = 4000;
+    for (int c = 0; c < cases; ++c) {
+        QList<int> alphabet;
+        const int letters = 2 + below(2);
+        while (alphabet.size() < letters)
+            alphabet.append(below(pieceCount));
+
+        const QString message = randomText(alphabet, below(24));
+        QString pattern;
+        if (below(3) == 0 && !message.isEmpty()) {
+            // A piece of the message, so that most of these cases match.
+            const int from = below(int(message.size()));
+            pattern = message.mid(from, below(6));
+        } else {
+            pattern = randomText(alphabet, below(7));
+        }
+
+        const MatchList expected = referencePositions(message, pattern);
+        if (!expected.isEmpty())
+            ++withMatches;
+        for (Algorithm algorithm : allAlgorithms) {
+            for (bool all : {false, true}) {
+                const MatchList want = answerOf(algorithm, all ? expected : expected.mid(0, 1));
+                const MatchList got = run(window, algorithm, all, message, pattern);
+                QVERIFY2(got == want,
+                         qPrintable(QStringLiteral("case %1, %2 in %3 mode, message \"%4\", pattern "
+                                                   "\"%5\": got %6, want %7")
+                                        .arg(c)
+                                        .arg(nameOf(algorithm))
+                                        .arg(all ? "all-instances" : "first-match")
+                                        .arg(escaped(message), escaped(pattern), describe(got),
+                                             describe(want))));
+            }
+        }
+        console.takeErr();
+        console.takeOut();
+    }
+    // The generator must exercise both outcomes, or the comparison says little.
+    QVERIFY2(withMatches > cases / 5 && withMatches < cases * 4 / 5,
+             qPrintable(QStringLiteral("%1 of %2 cases matched").arg(withMatches).arg(cases)));
+}
+
+QTEST_MAIN(tst_Searches)
+#include "tst_searches.moc"

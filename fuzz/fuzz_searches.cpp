@@ -1,0 +1,109 @@
+// Differential fuzz target: the three searches, in both modes, must return
+// exactly the positions std::search finds, on any message and pattern of
+// UTF-16 code units.
+//
+// Input: byte 0 is the pattern's length in code units; the rest decodes to
+// code units, the first ones forming the pattern and the others the message.
+// A byte below 0xC0 picks one of a few units, so that matches are common and
+// overlap; a byte from 0xC0 up is followed by two bytes giving any code unit
+// (little-endian), surrogates and units above 255 included.
+
+#include "searchreference.h"
+#include "stringmatcher.h"
+#include "stringmatcherprobe.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+
+namespace {
+
+// Swallows the searches' console lines, which would drown the fuzzer's own.
+class NullBuffer : public std::streambuf
+{
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
+};
+
+// A few units where the Latin-1 bytes Horspool compares and the units
+// themselves disagree: '?' and the units that also read as '?'.
+constexpr char16_t denseUnits[8] = {u'a', u'b', u'a', u'c', u'?', 0x013F, 0x00FF, 0xD83D};
+
+StringMatcher *window = nullptr;
+
+QString decodeUnits(const uint8_t *data, size_t size)
+{
+    QString units;
+    units.reserve(qsizetype(size));
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t byte = data[i];
+        if (byte < 0xC0) {
+            units.append(QChar(denseUnits[byte & 7]));
+        } else if (i + 2 < size) {
+            units.append(QChar(char16_t(data[i + 1] | data[i + 2] << 8)));
+            i += 2;
+        }
+    }
+    return units;
+}
+
+void check(const char *algorithm, bool all, const MatchList &actual, const MatchList &expected,
+           const QString &message, const QString &pattern)
+{
+    if (actual == expected)
+        return;
+    const auto first = [](const MatchList &list) { return list.isEmpty() ? -2 : list.first(); };
+    std::fprintf(stderr,
+                 "%s (%s) disagrees with std::search: message %lld units, pattern %lld units, "
+                 "%lld positions from %d instead of %lld from %d (-2: none)\n",
+                 algorithm, all ? "all instances" : "first match", static_cast<long long>(message.size()),
+                 static_cast<long long>(pattern.size()), static_cast<long long>(actual.size()),
+                 first(actual), static_cast<long long>(expected.size()), first(expected));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt gets arguments of its own, so that it takes none of the fuzzer's.
+    static int qtArgc = 1;
+    static char *qtArgv[] = {(*argv)[0], nullptr};
+    static QApplication application(qtArgc, qtArgv);
+    static StringMatcher matcher;
+    window = &matcher;
+
+    static NullBuffer discard;
+    std::cerr.rdbuf(&discard);
+    std::cout.rdbuf(&discard);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QString units = decodeUnits(data + 1, size - 1);
+    const qsizetype patternSize = qMin(qsizetype(data[0]), units.size());
+    const QString pattern = units.left(patternSize);
+    const QString message = units.mid(patternSize);
+
+    StringMatcherProbe probe(*window);
+    for (const bool all : {false, true}) {
+        probe.searchAll() = all;
+        const MatchList expected = referenceMatches(message, pattern, all);
+        check("NAIVE", all, window->NAIVE(message, pattern), expected, message, pattern);
+        check("KNUTHMORRIS", all, window->KNUTHMORRIS(message, pattern), expected, message, pattern);
+        check("HORSPOOL", all, window->HORSPOOL(message, pattern), referenceHorspool(message, pattern, all),
+              message, pattern);
+    }
+    return 0;
+}

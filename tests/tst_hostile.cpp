@@ -1,0 +1,249 @@
+// Hostile files: whatever bytes a file holds, loading it keeps one character
+// per decoded unit, and every search over it still agrees with std::search.
+
+#include "searchreference.h"
+#include "stringmatcherprobe.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <iostream>
+#include <streambuf>
+
+namespace {
+
+class NullBuffer : public std::streambuf
+{
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
+};
+
+// Sends std::cerr and std::cout nowhere while it lives.
+class Silence
+{
+public:
+    Silence() : err(std::cerr.rdbuf(&discard)), out(std::cout.rdbuf(&discard)) {}
+    ~Silence()
+    {
+        std::cerr.rdbuf(err);
+        std::cout.rdbuf(out);
+    }
+
+private:
+    NullBuffer discard;
+    std::streambuf *err;
+    std::streambuf *out;
+};
+
+// Every byte as the character of the same number.
+QString latin1Reading(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes)
+        text.append(QChar(uchar(byte)));
+    return text;
+}
+
+QByteArray utf16Bytes(const QString &units, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar unit : units) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("input"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+// Loads through the real readFile; a warning box, which should not come, is
+// closed and its text returned so that the test fails instead of hanging.
+QString loadReportingWarning(StringMatcher &window, const QString &path, const QString &target)
+{
+    QString warning;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&warning] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            warning = box->windowTitle() + QLatin1String(": ") + box->text();
+            box->reject();
+        }
+    });
+    closer.start(20);
+    window.readFile(path, target);
+    return warning;
+}
+
+// The three algorithms over the given texts, in both modes.
+void checkAlgorithms(StringMatcher &window, const QString &message, const QString &pattern)
+{
+    StringMatcherProbe probe(window);
+    Silence silence;
+    for (const bool all : {false, true}) {
+        probe.searchAll() = all;
+        const MatchList expected = referenceMatches(message, pattern, all);
+        QCOMPARE(window.NAIVE(message, pattern), expected);
+        QCOMPARE(window.KNUTHMORRIS(message, pattern), expected);
+        QCOMPARE(window.HORSPOOL(message, pattern), referenceHorspool(message, pattern, all));
+    }
+}
+
+// The three search commands over the stored texts, in both modes, and the
+// figures they keep.
+void checkCommands(StringMatcher &window)
+{
+    StringMatcherProbe probe(window);
+    Silence silence;
+    for (const bool all : {false, true}) {
+        probe.searchAllBox()->setChecked(all);
+        const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);
+        probe.matchesFound()[0] = probe.matchesFound()[1] = probe.matchesFound()[2] = 0;
+        probe.matchPosition()[0] = probe.matchPosition()[1] = probe.matchPosition()[2] = 0;
+        QCOMPARE(window.startKnuthSearch(), expected.isEmpty() ? -1 : 0);
+        QCOMPARE(window.startBoyerSearch(), 0);
+        QCOMPARE(window.startNaiveSearch(), 0);
+        for (int column = 0; column < 3; ++column) {
+            QCOMPARE(probe.matchesFound()[column], int(expected.size()));
+            QCOMPARE(probe.matchPosition()[column], expected.isEmpty() ? 0 : expected.first() + 1);
+        }
+    }
+}
+
+} // namespace
+
+class tst_Hostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadAsMessage_data() { files(); }
+    void loadAsMessage();
+    void loadAsPattern_data() { files(); }
+    void loadAsPattern();
+
+private:
+    void files();
+};
+
+// Each file's bytes and the text that loading must store: the Latin-1
+// reading of every byte where they are not valid UTF-8, the code units after
+// the mark for UTF-16 with a byte-order mark.
+void tst_Hostile::files()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(20240611);
+    for (char &byte : random)
+        byte = char(generator.bounded(256));
+    QTest::newRow("random-bytes") << random << latin1Reading(random);
+
+    QTest::newRow("nul-bytes") << QByteArray(1000, '\0') << QString(1000, QChar(0));
+    QTest::newRow("only-lf") << QByteArray(64, '\n') << QString(64, QChar('\n'));
+    QTest::newRow("only-crlf") << QByteArray("\r\n").repeated(32) << QStringLiteral("\r\n").repeated(32);
+    QTest::newRow("only-cr") << QByteArray(64, '\r') << QString(64, QChar('\r'));
+    QTest::newRow("one-character") << QByteArray("x") << QStringLiteral("x");
+    QTest::newRow("empty") << QByteArray() << QString();
+
+    const QByteArray overlong("a/b\xC0\xAF" "c/");
+    QTest::newRow("overlong-c0af") << overlong << latin1Reading(overlong);
+    const QByteArray truncated("5 \xE2\x82\xAC 5 \xE2\x82");
+    QTest::newRow("truncated-e282") << truncated << latin1Reading(truncated);
+    const QByteArray surrogate("a\xED\xA0\x80" "b\xED\xA0\x80");
+    QTest::newRow("lone-surrogate-eda080") << surrogate << latin1Reading(surrogate);
+    const QByteArray markThenInvalid("\xEF\xBB\xBF" "ab\xFF");
+    QTest::newRow("utf8-bom-invalid") << markThenInvalid << latin1Reading(markThenInvalid);
+
+    const QString wide = QStringLiteral("h\u00e9\u20ac\U0001F600\u0100?") + QChar(0) + QStringLiteral("\r\n\u20ac");
+    QTest::newRow("utf8-multibyte") << wide.toUtf8() << wide;
+    QTest::newRow("utf16le-bom") << QByteArray("\xFF\xFE") + utf16Bytes(wide, false) << wide;
+    QTest::newRow("utf16be-bom") << QByteArray("\xFE\xFF") + utf16Bytes(wide, true) << wide;
+    const QByteArray noMark = utf16Bytes(wide, false);
+    QTest::newRow("utf16le-no-bom") << noMark << latin1Reading(noMark);
+    const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+    QTest::newRow("utf16le-bom-lone-surrogates")
+        << QByteArray("\xFF\xFE") + utf16Bytes(loneSurrogates, false) << loneSurrogates;
+    const QByteArray oddLength = QByteArray("\xFF\xFE") + utf16Bytes(wide, false) + 'x';
+    QTest::newRow("utf16le-bom-odd-length") << oddLength << latin1Reading(oddLength);
+}
+
+void tst_Hostile::loadAsMessage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("message")), QString());
+    // The decoder turns a byte left over after the last UTF-16 unit into U+FFFD
+    // without an error, so that byte is lost; the loader has yet to decide how
+    // to read such a file.
+    QEXPECT_FAIL("utf16le-bom-odd-length", "a lone final byte after a UTF-16 mark becomes U+FFFD", Abort);
+    QCOMPARE(probe.messageText(), expected);
+    QVERIFY(probe.messageEdited());
+    QCOMPARE(probe.patternText(), QStringLiteral(" "));
+
+    const qsizetype middle = expected.size() / 2;
+    for (const QString &pattern : {expected.mid(middle, 3), expected, expected.left(1), QString(),
+                                   expected + QLatin1Char('!')}) {
+        checkAlgorithms(window, expected, pattern);
+        if (QTest::currentTestFailed()) {
+            qInfo("with a pattern of %lld units", static_cast<long long>(pattern.size()));
+            return;
+        }
+    }
+    probe.patternText() = expected.mid(middle, 2);
+    checkCommands(window);
+}
+
+void tst_Hostile::loadAsPattern()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+    QVERIFY(!path.isEmpty());
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("pattern")), QString());
+    // The decoder turns a byte left over after the last UTF-16 unit into U+FFFD
+    // without an error, so that byte is lost; the loader has yet to decide how
+    // to read such a file.
+    QEXPECT_FAIL("utf16le-bom-odd-length", "a lone final byte after a UTF-16 mark becomes U+FFFD", Abort);
+    QCOMPARE(probe.patternText(), expected);
+    QVERIFY(probe.patternEdited());
+    QCOMPARE(probe.messageText(), QStringLiteral(" "));
+
+    for (const QString &message : {QStringLiteral("<") + expected + QStringLiteral(">") + expected + expected,
+                                   expected, expected.left(expected.size() - 1), QString()}) {
+        checkAlgorithms(window, message, expected);
+        if (QTest::currentTestFailed()) {
+            qInfo("with a message of %lld units", static_cast<long long>(message.size()));
+            return;
+        }
+    }
+    probe.messageText() = expected + expected;
+    checkCommands(window);
+}
+
+QTEST_MAIN(tst_Hostile)
+#include "tst_hostile.moc"

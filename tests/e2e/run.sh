@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# Drives the real stringsearch program the way a user does: in its own X server
+# with a window manager, only through pointer moves, clicks and typed keys. It
+# types a message and a pattern, runs the three searches for all instances,
+# saves the report through the real save dialog and closes the window, then
+# checks the window's fixed size, the standard-error log character for
+# character (times as numbers), the report against the log and the exit status.
+#
+# Usage: tests/e2e/run.sh path/to/stringsearch
+# STRINGSEARCH_RESULTS_PNG=path  also saves a screenshot of the window after the
+#                                three searches to path (docs/results.png)
+set -euo pipefail
+
+binary=${1:?usage: $0 path/to/stringsearch}
+binary=$(realpath "$binary")
+[ -x "$binary" ] || { echo "e2e: not an executable: $binary" >&2; exit 1; }
+screenshot=${STRINGSEARCH_RESULTS_PNG:-}
+[ -z "$screenshot" ] || screenshot=$(realpath -m "$screenshot")
+
+# The inputs: several matches, the first well inside the message, two of them
+# overlapping ("abrabra").
+message="Hocus pocus, said the magician, and then abracadabra! The crowd replied abrabra, \
+a word half made of abra, and cried abracadabra again (twice: abracadabra)."
+pattern="abra"
+
+# Window coordinates of the widgets (x, y of a point inside each).
+message_box=(130 355)
+pattern_box=(360 355)
+between_boxes=(245 355)
+search_all_box=(200 177)
+naive_button=(85 505)
+knuth_button=(245 505)
+boyer_button=(405 505)
+save_button=(428 572)
+
+# ---------------------------------------------------------------------------
+# Tools
+
+packages=(xvfb xdotool x11-utils openbox wmctrl)
+[ -z "$screenshot" ] || packages+=(imagemagick)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+        || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "e2e: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+
+# ---------------------------------------------------------------------------
+# Everything this script starts, stopped on every way out
+
+tmp=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+app_pid=
+
+stop() {
+    local pid=$1
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+finish() {
+    local status=$?
+    set +e
+    stop "$app_pid"
+    stop "$wm_pid"
+    stop "$xvfb_pid"
+    if [ "$status" -ne 0 ]; then
+        for log in stderr stdout report.txt wm.log xvfb.log; do
+            [ -s "$tmp/$log" ] || continue
+            echo "----- $log -----" >&2
+            cat -A "$tmp/$log" >&2
+            echo >&2
+        done
+    fi
+    rm -rf "$tmp"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.1
+    done
+}
+
+# ---------------------------------------------------------------------------
+# The desktop: a fresh X server, a window manager, a home of our own
+
+unset QT_QPA_PLATFORM
+mkdir -m 700 "$tmp/home" "$tmp/runtime"
+mkdir "$tmp/work"
+export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/runtime
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP SESSION_MANAGER
+
+# The server picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" \
+    >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb stopped"
+    grep -q '^[0-9]' "$tmp/display"
+}
+wait_for 30 "Xvfb" display_ready
+export DISPLAY=:$(head -n 1 "$tmp/display")
+
+# The window manager enforces the size hints, as on a real desktop, and turns
+# a close request into the WM_DELETE_WINDOW message a user's close button sends.
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm_pid=$!
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager stopped"
+    wmctrl -m >/dev/null 2>&1
+}
+wait_for 30 "the window manager" wm_ready
+
+(cd "$tmp/work" && exec "$binary" >"$tmp/stdout" 2>"$tmp/stderr") &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1) \
+    || fail "the program's window did not appear"
+echo "e2e: window $window on display $DISPLAY"
+
+size_of() {
+    xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# ---------------------------------------------------------------------------
+# The window: 500 by 700, and the window manager will not resize it
+
+[ "$(size_of "$window")" = 500x700 ] || fail "window is $(size_of "$window"), expected 500x700"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 500 by 700' <<<"$hints" || fail "minimum size hint: $hints"
+grep -q 'program specified maximum size: 500 by 700' <<<"$hints" || fail "maximum size hint: $hints"
+
+xdotool windowsize "$window" 800 400
+wmctrl -i -r "$window" -e 0,-1,-1,900,300
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+# The window manager handles requests in order: once it shows the state asked
+# for last, it has answered the resize requests above.
+wmctrl -i -r "$window" -b add,above
+wait_for 10 "the window manager to answer" \
+    sh -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+wmctrl -i -r "$window" -b remove,above
+[ "$(size_of "$window")" = 500x700 ] || fail "window was resized to $(size_of "$window")"
+
+# ---------------------------------------------------------------------------
+# The user's session
+
+point() { # point X Y: moves the pointer to window coordinates X, Y
+    xdotool mousemove --sync --window "$window" "$1" "$2"
+}
+click() { # click X Y
+    point "$1" "$2"
+    xdotool click 1
+}
+stderr_has() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program stopped"
+    grep -qF -- "$1" "$tmp/stderr"
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_for 30 "the window to get the keyboard focus" has_focus "$window"
+
+# The message box has the keyboard focus from the start: entering it with the
+# pointer alone must clear its placeholder, or the typed text would join it.
+point "${message_box[@]}"
+xdotool type --delay 20 "$message"
+point "${between_boxes[@]}"
+# The pattern box gets the focus by a click.
+click "${pattern_box[@]}"
+xdotool type --delay 20 "$pattern"
+point "${between_boxes[@]}"
+click "${search_all_box[@]}"
+
+click "${naive_button[@]}"
+wait_for 30 "the naive search" stderr_has "Naive: First match took"
+click "${knuth_button[@]}"
+wait_for 30 "the Knuth-Morris-Pratt search" stderr_has "KNP: First match took"
+click "${boyer_button[@]}"
+wait_for 30 "the Horspool search" stderr_has "Horspool: First match took"
+
+if [ -n "$screenshot" ]; then
+    # Let the window repaint its result labels; only for the picture, not a check.
+    sleep 1
+    mkdir -p "$(dirname "$screenshot")"
+    import -window "$window" "png:$screenshot"
+    echo "e2e: screenshot saved to $screenshot"
+fi
+
+report=$tmp/work/report.txt
+click "${save_button[@]}"
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save File$' | head -n 1) \
+    || fail "the save dialog did not appear"
+xdotool windowactivate --sync "$dialog"
+xdotool type --delay 20 "$report"
+xdotool key Return
+report_written() {
+    [ -f "$report" ] && [ "$(tail -c 8 "$tmp/stderr")" = "got here" ]
+}
+wait_for 30 "the report" report_written
+
+wmctrl -i -c "$window"
+app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 30 "the program to exit after its window was closed" app_exited
+app_status=0
+wait "$app_pid" || app_status=$?
+app_pid=
+[ "$app_status" -eq 0 ] || fail "exit status $app_status after the window was closed, expected 0"
+
+# ---------------------------------------------------------------------------
+# The log
+
+# Reference positions by direct comparison at every offset, 1-based.
+positions=()
+for ((i = 0; i + ${#pattern} <= ${#message}; i++)); do
+    [ "${message:i:${#pattern}}" != "$pattern" ] || positions+=($((i + 1)))
+done
+count=${#positions[@]}
+first=${positions[0]}
+[ "$count" -ge 2 ] || fail "the inputs should give several matches"
+
+banner() { # two line feeds, then two rows of 69 copies of $1
+    local row
+    row=$(printf "%69s" "" | tr ' ' "$1")
+    printf '\n\n%s\n%s\n' "$row" "$row"
+}
+sizes="Pattern size is ${#pattern} and message size is ${#message}"
+{
+    printf '%s\n' "$sizes"
+    banner '='
+    printf '\n\nNaive: Search String found %s times!\n' "$count"
+    printf '\nNaive: Total Running Time: @ms@ milliseconds.\n'
+    printf '\nNaive: First match took @ms@ milliseconds and as at position %s\n' "$first"
+    printf '%s\n' "$sizes"
+    printf '%s\n\nuhhhh%s\n' "$message" "$pattern"
+    banner '+'
+    printf '\n\nKNP: String found %s times!\n' "$count"
+    printf '\nKNP: Total Running Time: @ms@ milliseconds.\n'
+    printf '\nKNP: First match took @ms@ milliseconds and as at position %s\n' "$first"
+    printf '%s\n' "$sizes"
+    banner '-'
+    printf '\n\nHorspool: Search String found %s times!\n' "$count"
+    printf '\nHorspool: Total Running Time: @ms@ milliseconds.\n'
+    printf '\nHorspool: First match took @ms@ milliseconds and as at position %s\n' "$first"
+    printf 'got here'
+} >"$tmp/expected-stderr"
+
+# A time is a number: digits without a leading zero.
+number='(0|[1-9][0-9]*)'
+sed -E "s/(Total Running Time: |First match took )$number milliseconds/\1@ms@ milliseconds/" \
+    "$tmp/stderr" >"$tmp/actual-stderr"
+diff -u "$tmp/expected-stderr" "$tmp/actual-stderr" >&2 || fail "standard error differs from the expected log"
+[ ! -s "$tmp/stdout" ] || fail "standard output should be empty"
+
+times_of() { grep -oE "$1 $number" "$tmp/stderr" | grep -oE '[0-9]+$'; }
+mapfile -t totals < <(times_of 'Total Running Time:')
+mapfile -t firsts < <(times_of 'First match took')
+
+# ---------------------------------------------------------------------------
+# The report: the log's figures, columns Knuth-Morris-Pratt, Horspool, naive
+
+hour='(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] (am|pm)'
+head -n 1 "$report" | grep -qxE "SaveFile Produced At $hour" \
+    || fail "report time line: $(head -n 1 "$report")"
+{
+    printf 'SaveFile Produced At @time@\n'
+    printf '\nThe message searched was     %s characters.' "${#message}"
+    printf '\nThe pattern searched for was %s characters.' "${#pattern}"
+    printf '\n\nWe tested the following Algorithms: '
+    printf '\n\n\t\t\tKnuth-Morris-Pratt\tBoyer-Moore-Horspool\tNaive/Brute Force\n'
+    printf '\nTime Till Match (ms)\t\t\t%s\t\t%s\t\t%s' "${firsts[1]}" "${firsts[2]}" "${firsts[0]}"
+    printf '\nPosition (from left):\t\t\t%s\t\t%s\t\t%s' "$first" "$first" "$first"
+    printf '\nTotal Matches Found: \t\t\t%s\t\t%s\t\t%s' "$count" "$count" "$count"
+    printf '\nTotal Time Taken (ms): \t\t\t%s\t\t%s\t\t%s' "${totals[1]}" "${totals[2]}" "${totals[0]}"
+} >"$tmp/expected-report"
+sed -E "1s/^SaveFile Produced At $hour\$/SaveFile Produced At @time@/" "$report" >"$tmp/actual-report"
+# diff also tells a last line with a line end from one without.
+diff -u "$tmp/expected-report" "$tmp/actual-report" >&2 || fail "the report differs from the log's figures"
+
+echo "e2e: PASS: $count matches of \"$pattern\" at $first..., times ${firsts[*]} / ${totals[*]} ms"

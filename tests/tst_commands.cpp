@@ -1,0 +1,775 @@
+// The three search buttons driven as a user drives them: typing into the boxes,
+// ticking the check box, clicking. Checks the whole console log, the result
+// labels, the statistics and the state around each search.
+
+#include "stringmatcherprobe.h"
+
+#include <QEnterEvent>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Algorithm { Naive, Knuth, Boyer };
+
+// Holds what a program writes to a standard stream until destroyed, then
+// gives the stream its own buffer back. onFlush runs at every flush, which on
+// the unit-buffered standard error means during every write.
+class CapturedStream : public std::stringbuf
+{
+public:
+    explicit CapturedStream(std::ostream &stream) : stream(stream), previous(stream.rdbuf(this)) {}
+    ~CapturedStream() override { stream.rdbuf(previous); }
+    CapturedStream(const CapturedStream &) = delete;
+    CapturedStream &operator=(const CapturedStream &) = delete;
+
+    // Bytes as written: Latin-1 keeps one character per byte.
+    QString text() const
+    {
+        const std::string bytes = str();
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    }
+
+    std::function<void()> onFlush;
+
+protected:
+    int sync() override
+    {
+        if (onFlush)
+            onFlush();
+        return 0;
+    }
+
+private:
+    std::ostream &stream;
+    std::streambuf *previous;
+};
+
+// Records, in order, every change of a watched widget's enabled state.
+class EnabledTrace : public QObject
+{
+public:
+    void watch(QWidget *widget, const QString &name)
+    {
+        names.insert(widget, name);
+        widget->installEventFilter(this);
+    }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            events << names.value(watched) + (static_cast<QWidget *>(watched)->isEnabled() ? " on" : " off");
+        return false;
+    }
+
+private:
+    QHash<QObject *, QString> names;
+};
+
+// Two line feeds and two rows of 69 copies of the character.
+QString banner(char c)
+{
+    const QString row(69, QLatin1Char(c));
+    return "\n\n" + row + '\n' + row + '\n';
+}
+
+QPushButton *buttonOf(StringMatcherProbe &probe, int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return probe.naiveButton();
+    case Knuth: return probe.knuthButton();
+    default: return probe.boyerButton();
+    }
+}
+
+QLabel *labelOf(StringMatcherProbe &probe, int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return probe.naiveResult();
+    case Knuth: return probe.knuthResult();
+    default: return probe.boyerResult();
+    }
+}
+
+int columnOf(int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return 2;
+    case Knuth: return 0;
+    default: return 1;
+    }
+}
+
+int &firstMsOf(StringMatcherProbe &probe, int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return probe.naiveFirstMs();
+    case Knuth: return probe.knuthFirstMs();
+    default: return probe.boyerFirstMs();
+    }
+}
+
+int &totalMsOf(StringMatcherProbe &probe, int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return probe.naiveTotalMs();
+    case Knuth: return probe.knuthTotalMs();
+    default: return probe.boyerTotalMs();
+    }
+}
+
+int runCommand(StringMatcher &window, int algorithm)
+{
+    switch (algorithm) {
+    case Naive: return window.startNaiveSearch();
+    case Knuth: return window.startKnuthSearch();
+    default: return window.startBoyerSearch();
+    }
+}
+
+// The mouse comes in (clearing the placeholder), the text is typed, the mouse
+// goes on to the buttons.
+void typeInto(myTextEdit *box, const QString &text)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(box, &enter);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(box, QString(c));
+        else // keyClicks knows only the keys of ASCII characters
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(box, &leave);
+}
+
+void clickCheckBox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+// Matches the whole log against the expected text, in which {F} stands for the
+// first-match time and {T} for the total time, each as a decimal number.
+QRegularExpressionMatch matchLog(const QString &expected, const QString &log)
+{
+    QString pattern = QRegularExpression::escape(expected);
+    pattern.replace(QRegularExpression::escape(QStringLiteral("{F}")), QStringLiteral("(?<F>\\d+)"));
+    pattern.replace(QRegularExpression::escape(QStringLiteral("{T}")), QStringLiteral("(?<T>\\d+)"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(log);
+}
+
+QByteArray describe(const QString &expected, const QString &log)
+{
+    return ("log:\n[" + log + "]\nexpected:\n[" + expected + "]").toLocal8Bit();
+}
+
+bool workingValuesAreZero(StringMatcherProbe &probe)
+{
+    return probe.knuthFirstMs() == 0 && probe.knuthTotalMs() == 0 && probe.boyerFirstMs() == 0
+        && probe.boyerTotalMs() == 0 && probe.naiveFirstMs() == 0 && probe.naiveTotalMs() == 0;
+}
+
+struct Column
+{
+    int timeTillMatch, matchPosition, matchesFound, totalTimeTaken;
+    bool operator==(const Column &o) const
+    {
+        return timeTillMatch == o.timeTillMatch && matchPosition == o.matchPosition
+            && matchesFound == o.matchesFound && totalTimeTaken == o.totalTimeTaken;
+    }
+};
+
+Column columnFigures(StringMatcherProbe &probe, int column)
+{
+    return {probe.timeTillMatch()[column], probe.matchPosition()[column], probe.matchesFound()[column],
+            probe.totalTimeTaken()[column]};
+}
+
+} // namespace
+
+class tst_Commands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void search_data();
+    void search();
+    void figuresFlow_data();
+    void figuresFlow();
+    void failedSearchKeepsResult_data();
+    void failedSearchKeepsResult();
+    void saveButton_data();
+    void saveButton();
+    void reentryGuard_data();
+    void reentryGuard();
+    void duringSearch_data();
+    void duringSearch();
+    void checkBoxReadAtStart_data();
+    void checkBoxReadAtStart();
+};
+
+void tst_Commands::search_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("message"); // null: leave the box as it starts
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("label"); // empty: nothing found, the label stays empty
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("position");
+
+    const QString naiveOnce3 = "\n\nNaive: String found once at position 3 and took {F} milliseconds to complete.\n";
+    const QString naiveOnce1 = "\n\nNaive: String found once at position 1 and took {F} milliseconds to complete.\n";
+    const QString naiveNotFound = "\nNaive: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n";
+    const QString size26 = "Pattern size is 2 and message size is 6\n";
+    const QString size36 = "Pattern size is 3 and message size is 6\n";
+    const QString size32 = "Pattern size is 3 and message size is 2\n";
+
+    QTest::newRow("naive-once") << int(Naive) << u"abcdef"_s << u"cd"_s << false
+        << size26 + banner('=') + naiveOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("naive-several") << int(Naive) << u"abcabc"_s << u"abc"_s << true
+        << size36 + banner('=') + "\n\nNaive: Search String found 2 times!\n"
+                                  "\nNaive: Total Running Time: {T} milliseconds.\n"
+                                  "\nNaive: First match took {F} milliseconds and as at position 1\n"
+        << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
+    QTest::newRow("naive-overlapping") << int(Naive) << u"xaaaa"_s << u"aa"_s << true
+        << "Pattern size is 2 and message size is 5\n" + banner('=')
+               + "\n\nNaive: Search String found 3 times!\n"
+                 "\nNaive: Total Running Time: {T} milliseconds.\n"
+                 "\nNaive: First match took {F} milliseconds and as at position 2\n"
+        << u""_s << u"{F} ms\nPosition: 2"_s << 3 << 2;
+    QTest::newRow("naive-first-of-several") << int(Naive) << u"abcabc"_s << u"abc"_s << false
+        << size36 + banner('=') + naiveOnce1 << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
+    QTest::newRow("naive-all-one-match") << int(Naive) << u"abcdef"_s << u"cd"_s << true
+        << size26 + banner('=') + naiveOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("naive-not-found") << int(Naive) << u"abcdef"_s << u"xy"_s << true
+        << size26 + banner('=') + naiveNotFound << u""_s << u""_s << 0 << 0;
+    QTest::newRow("naive-longer-pattern") << int(Naive) << u"ab"_s << u"abc"_s << false
+        << size32 + banner('=') + naiveNotFound << u""_s << u""_s << 0 << 0;
+    QTest::newRow("naive-untouched-boxes") << int(Naive) << QString() << QString() << false
+        << "Pattern size is 1 and message size is 1\n" + banner('=') + naiveOnce1
+        << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
+
+    const QString knuthOnce3 = "\n\nKNP: String found once at position 3 and took {F} milliseconds to complete.\n";
+    const QString knuthNotFound = "\nKNP: String not found!\nTook a time of {T} milliseconds to search the whole thing.\n";
+    const QString echoCd = "abcdef\n\nuhhhhcd\n";
+    const QString echoAbc = "abcabc\n\nuhhhhabc\n";
+
+    QTest::newRow("knuth-once") << int(Knuth) << u"abcdef"_s << u"cd"_s << false
+        << size26 + echoCd + banner('+') + knuthOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("knuth-several") << int(Knuth) << u"abcabc"_s << u"abc"_s << true
+        << size36 + echoAbc + banner('+') + "\n\nKNP: String found 2 times!\n"
+                                            "\nKNP: Total Running Time: {T} milliseconds.\n"
+                                            "\nKNP: First match took {F} milliseconds and as at position 1\n"
+        << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
+    QTest::newRow("knuth-first-of-several") << int(Knuth) << u"abcabc"_s << u"abc"_s << false
+        << size36 + echoAbc + banner('+')
+               + "\n\nKNP: String found once at position 1 and took {F} milliseconds to complete.\n"
+        << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
+    QTest::newRow("knuth-all-one-match") << int(Knuth) << u"abcdef"_s << u"cd"_s << true
+        << size26 + echoCd + banner('+') + knuthOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("knuth-not-found") << int(Knuth) << u"abcdef"_s << u"xy"_s << false
+        << size26 + "abcdef\n\nuhhhhxy\n" + banner('+') + knuthNotFound << u"Not found!"_s << u""_s << 0 << 0;
+    QTest::newRow("knuth-longer-pattern") << int(Knuth) << u"ab"_s << u"abc"_s << true
+        << size32 + "ab\n\nuhhhhabc\n" + banner('+') + knuthNotFound << u"Not found!"_s << u""_s << 0 << 0;
+    // The echo is Latin-1: é is one byte, a character beyond Latin-1 becomes '?'.
+    QTest::newRow("knuth-latin1-echo") << int(Knuth) << QString::fromUtf8("café €!") << QString::fromUtf8("é €") << false
+        << "Pattern size is 3 and message size is 7\n" + QString::fromUtf8("café ?!\n\nuhhhhé ?\n") + banner('+')
+               + "\n\nKNP: String found once at position 4 and took {F} milliseconds to complete.\n"
+        << u""_s << u"{F} ms\nPosition: 4"_s << 1 << 4;
+
+    const QString boyerOnce3 = "\n\nHorspool: String found once at position 3 and took {F} milliseconds to complete.\n";
+    const QString boyerNotFound = "\nHorspool: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n";
+
+    QTest::newRow("boyer-once") << int(Boyer) << u"abcdef"_s << u"cd"_s << false
+        << size26 + banner('-') + boyerOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("boyer-several") << int(Boyer) << u"abcabc"_s << u"abc"_s << true
+        << size36 + banner('-') + "\n\nHorspool: Search String found 2 times!\n"
+                                  "\nHorspool: Total Running Time: {T} milliseconds.\n"
+                                  "\nHorspool: First match took {F} milliseconds and as at position 1\n"
+        << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
+    QTest::newRow("boyer-first-of-several") << int(Boyer) << u"abcabc"_s << u"abc"_s << false
+        << size36 + banner('-')
+               + "\n\nHorspool: String found once at position 1 and took {F} milliseconds to complete.\n"
+        << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
+    QTest::newRow("boyer-all-one-match") << int(Boyer) << u"abcdef"_s << u"cd"_s << true
+        << size26 + banner('-') + boyerOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
+    QTest::newRow("boyer-not-found") << int(Boyer) << u"xyz"_s << u"q"_s << false
+        << "Pattern size is 1 and message size is 3\n" + banner('-') + boyerNotFound << u""_s << u""_s << 0 << 0;
+    QTest::newRow("boyer-longer-pattern") << int(Boyer) << u"ab"_s << u"abc"_s << true
+        << size32 + banner('-') + boyerNotFound << u"Pattern not found!"_s << u""_s << 0 << 0;
+}
+
+void tst_Commands::search()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(bool, all);
+    QFETCH(QString, log);
+    QFETCH(QString, output);
+    QFETCH(QString, label);
+    QFETCH(int, matches);
+    QFETCH(int, position);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    if (!message.isNull()) {
+        typeInto(probe.messageBox(), message);
+        typeInto(probe.patternBox(), pattern);
+    }
+    if (all)
+        clickCheckBox(probe.searchAllBox());
+    QCOMPARE(probe.searchAllBox()->checkState(), all ? Qt::Checked : Qt::Unchecked);
+
+    QString errText, outText;
+    {
+        CapturedStream err(std::cerr);
+        CapturedStream out(std::cout);
+        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+        errText = err.text();
+        outText = out.text();
+    }
+
+    const QRegularExpressionMatch logged = matchLog(log, errText);
+    QVERIFY2(logged.hasMatch(), describe(log, errText).constData());
+    QCOMPARE(outText, output);
+    QCOMPARE(probe.searchAll(), all);
+
+    const int column = columnOf(algorithm);
+    const Column figures = columnFigures(probe, column);
+    if (label.isEmpty()) {
+        QCOMPARE(labelOf(probe, algorithm)->text(), QString());
+        QCOMPARE(figures, (Column{0, 0, 0, 0}));
+    } else {
+        const QString firstMs = logged.captured(QStringLiteral("F"));
+        QCOMPARE(labelOf(probe, algorithm)->text(), QString(label).replace(QStringLiteral("{F}"), firstMs));
+        QCOMPARE(figures.timeTillMatch, firstMs.toInt());
+        QCOMPARE(figures.matchPosition, position);
+        QCOMPARE(figures.matchesFound, matches);
+        const QString totalMs = logged.captured(QStringLiteral("T"));
+        if (!totalMs.isNull())
+            QCOMPARE(figures.totalTimeTaken, totalMs.toInt());
+        else if (!all) // stopped at the first match: no total time
+            QCOMPARE(figures.totalTimeTaken, 0);
+        else
+            QVERIFY(figures.totalTimeTaken >= 0);
+    }
+    for (int other = 0; other < 3; ++other) {
+        if (other != column)
+            QCOMPARE(columnFigures(probe, other), (Column{0, 0, 0, 0}));
+    }
+    QVERIFY(workingValuesAreZero(probe));
+
+    QCOMPARE(probe.naiveDone(), algorithm == Naive);
+    QCOMPARE(probe.knuthDone(), algorithm == Knuth);
+    QCOMPARE(probe.boyerDone(), algorithm == Boyer);
+    QVERIFY(!probe.searchRunning());
+    QVERIFY(probe.naiveButton()->isEnabled());
+    QVERIFY(probe.knuthButton()->isEnabled());
+    QVERIFY(probe.boyerButton()->isEnabled());
+    QVERIFY(!probe.saveButton()->isEnabled());
+}
+
+void tst_Commands::figuresFlow_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("pattern"); // searched for in "abcabcd"
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("firstMs"); // as a slow search would leave them; -1: left alone
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<QString>("result"); // the log's last lines
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("storedTotal");
+
+    const struct
+    {
+        int algorithm;
+        const char *name;
+        QString prefix;
+        QString several;
+        QString notFound;
+    } families[] = {
+        {Naive, "naive", u"Naive"_s, u"Search String found"_s, u"Search String not found!"_s},
+        {Knuth, "knuth", u"KNP"_s, u"String found"_s, u"String not found!"_s},
+        {Boyer, "boyer", u"Horspool"_s, u"Search String found"_s, u"Search String not found!"_s},
+    };
+    for (const auto &f : families) {
+        const QString once = "\n\n" + f.prefix + ": String found once at position 6 and took 5 milliseconds to complete.\n";
+        QTest::addRow("%s-first-mode", f.name) << f.algorithm << u"cd"_s << false << 5 << -1
+            << once << u"5 ms\nPosition: 6"_s << 1 << 6 << 0;
+        QTest::addRow("%s-all-one-match", f.name) << f.algorithm << u"cd"_s << true << 5 << 7
+            << once << u"5 ms\nPosition: 6"_s << 1 << 6 << 7;
+        QTest::addRow("%s-several", f.name) << f.algorithm << u"bc"_s << true << 5 << 7
+            << "\n\n" + f.prefix + ": " + f.several + " 2 times!\n"
+               "\n" + f.prefix + ": Total Running Time: 7 milliseconds.\n"
+               "\n" + f.prefix + ": First match took 5 milliseconds and as at position 2\n"
+            << u"5 ms\nPosition: 2"_s << 2 << 2 << 7;
+        QTest::addRow("%s-not-found", f.name) << f.algorithm << u"da"_s << false << -1 << 7
+            << "\n" + f.prefix + ": " + f.notFound + "\nTook a time of 7 milliseconds to search the whole thing.\n"
+            << QString() << 0 << 0 << 0;
+    }
+}
+
+// Tiny searches take 0 ms. Here the working values are set the moment the
+// presenter starts writing, as a slow search would have left them, so that
+// every figure can be followed from the log to the label and the statistics,
+// and both values must be back at 0 afterwards.
+void tst_Commands::figuresFlow()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, pattern);
+    QFETCH(bool, all);
+    QFETCH(int, firstMs);
+    QFETCH(int, totalMs);
+    QFETCH(QString, result);
+    QFETCH(QString, label);
+    QFETCH(int, matches);
+    QFETCH(int, position);
+    QFETCH(int, storedTotal);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabcd"));
+    typeInto(probe.patternBox(), pattern);
+    if (all)
+        clickCheckBox(probe.searchAllBox());
+
+    QString errText;
+    bool injected = false;
+    {
+        CapturedStream err(std::cerr);
+        CapturedStream out(std::cout);
+        err.onFlush = [&] {
+            // The algorithm writes only its size line; anything after it is
+            // the presenter's.
+            const QString text = err.text();
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+            if (injected || lineEnd < 0 || lineEnd + 1 == text.size())
+                return;
+            injected = true;
+            if (firstMs >= 0)
+                firstMsOf(probe, algorithm) = firstMs;
+            if (totalMs >= 0)
+                totalMsOf(probe, algorithm) = totalMs;
+        };
+        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+        errText = err.text();
+    }
+    QVERIFY(injected);
+    QVERIFY2(errText.endsWith(result), describe(result, errText).constData());
+    QCOMPARE(labelOf(probe, algorithm)->text(), label);
+    const Column expected = label.isEmpty() ? Column{0, 0, 0, 0} : Column{firstMs, position, matches, storedTotal};
+    QCOMPARE(columnFigures(probe, columnOf(algorithm)), expected);
+    QCOMPARE(firstMsOf(probe, algorithm), 0);
+    QCOMPARE(totalMsOf(probe, algorithm), 0);
+}
+
+void tst_Commands::failedSearchKeepsResult_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("notFoundLog");
+    QTest::addColumn<QString>("notFoundOutput");
+
+    const QString size = "Pattern size is 4 and message size is 6\n";
+    QTest::newRow("naive") << int(Naive)
+        << size + banner('=') + "\nNaive: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
+        << u""_s;
+    QTest::newRow("knuth") << int(Knuth)
+        << size + "abcabc\n\nuhhhhabcx\n" + banner('+') + "\nKNP: String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
+        << u"Not found!"_s;
+    QTest::newRow("boyer") << int(Boyer)
+        << size + banner('-') + "\nHorspool: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
+        << u""_s;
+}
+
+void tst_Commands::failedSearchKeepsResult()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, notFoundLog);
+    QFETCH(QString, notFoundOutput);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabc"));
+    typeInto(probe.patternBox(), QStringLiteral("abc"));
+    clickCheckBox(probe.searchAllBox());
+    QPushButton *button = buttonOf(probe, algorithm);
+    {
+        CapturedStream err(std::cerr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    const int column = columnOf(algorithm);
+    const Column found = columnFigures(probe, column);
+    QCOMPARE(found.matchesFound, 2);
+    const QString foundLabel = labelOf(probe, algorithm)->text();
+    QVERIFY(foundLabel.endsWith(QStringLiteral(" ms\nPosition: 1")));
+
+    typeInto(probe.patternBox(), QStringLiteral("x"));
+    QCOMPARE(probe.patternText(), QStringLiteral("abcx"));
+    QString errText, outText;
+    {
+        CapturedStream err(std::cerr);
+        CapturedStream out(std::cout);
+        QTest::mouseClick(button, Qt::LeftButton);
+        errText = err.text();
+        outText = out.text();
+    }
+    QVERIFY2(matchLog(notFoundLog, errText).hasMatch(), describe(notFoundLog, errText).constData());
+    QCOMPARE(outText, notFoundOutput);
+    QCOMPARE(labelOf(probe, algorithm)->text(), foundLabel);
+    QCOMPARE(columnFigures(probe, column), found);
+    QVERIFY(workingValuesAreZero(probe));
+}
+
+void tst_Commands::saveButton_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("sequence"); // n naive, k Knuth-Morris-Pratt, b Boyer-Moore-Horspool
+    QTest::addColumn<QString>("enabled");  // the save button after each search: 1 enabled
+
+    QTest::newRow("naive-knuth-boyer") << u"abcabc"_s << u"abc"_s << u"nkbn"_s << u"0011"_s;
+    QTest::newRow("boyer-knuth-naive") << u"abcabc"_s << u"abc"_s << u"bkn"_s << u"001"_s;
+    QTest::newRow("repeats-before-third") << u"abcabc"_s << u"abc"_s << u"kkbkbn"_s << u"000001"_s;
+    QTest::newRow("naive-thrice") << u"abcabc"_s << u"abc"_s << u"nnn"_s << u"000"_s;
+    QTest::newRow("knuth-thrice") << u"abcabc"_s << u"abc"_s << u"kkk"_s << u"000"_s;
+    QTest::newRow("boyer-thrice") << u"abcabc"_s << u"abc"_s << u"bbb"_s << u"000"_s;
+    QTest::newRow("none-found") << u"abcabc"_s << u"xyz"_s << u"knb"_s << u"001"_s;
+    QTest::newRow("longer-pattern") << u"ab"_s << u"abc"_s << u"bnk"_s << u"001"_s;
+}
+
+void tst_Commands::saveButton()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(QString, sequence);
+    QFETCH(QString, enabled);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), message);
+    typeInto(probe.patternBox(), pattern);
+
+    CapturedStream err(std::cerr);
+    CapturedStream out(std::cout);
+    QString states;
+    for (const QChar step : sequence) {
+        const int algorithm = step == 'n' ? Naive : step == 'k' ? Knuth : Boyer;
+        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+        states += probe.saveButton()->isEnabled() ? '1' : '0';
+    }
+    QCOMPARE(states, enabled);
+}
+
+void tst_Commands::reentryGuard_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::newRow("naive") << int(Naive);
+    QTest::newRow("knuth") << int(Knuth);
+    QTest::newRow("boyer") << int(Boyer);
+}
+
+// While a search runs, a command reached from inside it does nothing at all.
+void tst_Commands::reentryGuard()
+{
+    QFETCH(int, algorithm);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabc"));
+    typeInto(probe.patternBox(), QStringLiteral("abc"));
+    clickCheckBox(probe.searchAllBox());
+
+    EnabledTrace trace;
+    trace.watch(probe.naiveButton(), QStringLiteral("naive"));
+    trace.watch(probe.knuthButton(), QStringLiteral("knuth"));
+    trace.watch(probe.boyerButton(), QStringLiteral("boyer"));
+    trace.watch(probe.saveButton(), QStringLiteral("save"));
+    QSignalSpy started(&window, SIGNAL(searchingStarted()));
+    QSignalSpy ended(&window, SIGNAL(searchingEnded()));
+
+    probe.searchRunning() = true;
+    int result = -2;
+    QString errText, outText;
+    {
+        CapturedStream err(std::cerr);
+        CapturedStream out(std::cout);
+        result = runCommand(window, algorithm);
+        errText = err.text();
+        outText = out.text();
+    }
+    QCOMPARE(result, 0);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(trace.events, QStringList());
+    QCOMPARE(errText, QString());
+    QCOMPARE(outText, QString());
+    QVERIFY(probe.searchRunning());
+    QVERIFY(!probe.searchAll()); // the ticked box was not read
+    QVERIFY(!probe.naiveDone() && !probe.knuthDone() && !probe.boyerDone());
+    QCOMPARE(labelOf(probe, algorithm)->text(), QString());
+    QCOMPARE(columnFigures(probe, columnOf(algorithm)), (Column{0, 0, 0, 0}));
+}
+
+void tst_Commands::duringSearch_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("naive") << int(Naive)
+        << QStringList{"started", "knuth off", "boyer off", "searching", "knuth on", "boyer on", "ended"};
+    QTest::newRow("knuth") << int(Knuth)
+        << QStringList{"started", "boyer off", "naive off", "searching", "boyer on", "naive on", "ended"};
+    QTest::newRow("boyer") << int(Boyer)
+        << QStringList{"started", "knuth off", "naive off", "searching", "knuth on", "naive on", "ended"};
+}
+
+// The boxes are locked from the start signal on, the other two buttons are
+// disabled while the algorithm runs, and all is undone at the end.
+void tst_Commands::duringSearch()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QStringList, events);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabc"));
+    typeInto(probe.patternBox(), QStringLiteral("abc"));
+
+    EnabledTrace trace;
+    trace.watch(probe.naiveButton(), QStringLiteral("naive"));
+    trace.watch(probe.knuthButton(), QStringLiteral("knuth"));
+    trace.watch(probe.boyerButton(), QStringLiteral("boyer"));
+    trace.watch(probe.saveButton(), QStringLiteral("save"));
+
+    // Typing while the boxes should be locked must change nothing.
+    bool typingIgnored = false;
+    connect(&window, &StringMatcher::searchingStarted, &window, [&] {
+        trace.events << QStringLiteral("started");
+        QTest::keyClicks(probe.messageBox(), QStringLiteral("z"));
+        QTest::keyClicks(probe.patternBox(), QStringLiteral("z"));
+        typingIgnored = probe.messageBox()->toPlainText() == QLatin1String("abcabc")
+            && probe.patternBox()->toPlainText() == QLatin1String("abc")
+            && probe.messageText() == QLatin1String("abcabc") && probe.patternText() == QLatin1String("abc");
+    });
+    connect(&window, &StringMatcher::searchingEnded, &window, [&] { trace.events << QStringLiteral("ended"); });
+
+    QPushButton *own = buttonOf(probe, algorithm);
+    QList<QPushButton *> others{probe.naiveButton(), probe.knuthButton(), probe.boyerButton()};
+    others.removeOne(own);
+    bool sampled = false;
+    bool runningDuring = false, othersDisabled = false, ownEnabled = false, saveDisabled = false;
+    {
+        CapturedStream err(std::cerr);
+        CapturedStream out(std::cout);
+        // The first write is the algorithm's size line: the search is under way.
+        err.onFlush = [&] {
+            if (sampled)
+                return;
+            sampled = true;
+            trace.events << QStringLiteral("searching");
+            runningDuring = probe.searchRunning();
+            othersDisabled = !others[0]->isEnabled() && !others[1]->isEnabled();
+            ownEnabled = own->isEnabled();
+            saveDisabled = !probe.saveButton()->isEnabled();
+        };
+        QTest::mouseClick(own, Qt::LeftButton);
+    }
+    QVERIFY(typingIgnored);
+    QVERIFY(sampled);
+    QVERIFY(runningDuring);
+    QVERIFY(othersDisabled);
+    QVERIFY(ownEnabled);
+    QVERIFY(saveDisabled);
+    QCOMPARE(trace.events, events);
+    QCOMPARE(probe.matchesFound()[columnOf(algorithm)], 1);
+
+    // Unlocked again: typing reaches both boxes.
+    QTest::keyClicks(probe.messageBox(), QStringLiteral("d"));
+    QTest::keyClicks(probe.patternBox(), QStringLiteral("d"));
+    QCOMPARE(probe.messageText(), QStringLiteral("abcabcd"));
+    QCOMPARE(probe.patternText(), QStringLiteral("abcd"));
+}
+
+void tst_Commands::checkBoxReadAtStart_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<bool>("tickedAtStart");
+    QTest::newRow("naive-ticked") << int(Naive) << true;
+    QTest::newRow("naive-unticked") << int(Naive) << false;
+    QTest::newRow("knuth-ticked") << int(Knuth) << true;
+    QTest::newRow("knuth-unticked") << int(Knuth) << false;
+    QTest::newRow("boyer-ticked") << int(Boyer) << true;
+    QTest::newRow("boyer-unticked") << int(Boyer) << false;
+}
+
+// Clicking the check box while a search runs changes only the next search.
+void tst_Commands::checkBoxReadAtStart()
+{
+    QFETCH(int, algorithm);
+    QFETCH(bool, tickedAtStart);
+
+    StringMatcher window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabc"));
+    typeInto(probe.patternBox(), QStringLiteral("abc"));
+    if (tickedAtStart)
+        clickCheckBox(probe.searchAllBox());
+    const int column = columnOf(algorithm);
+
+    CapturedStream err(std::cerr);
+    CapturedStream out(std::cout);
+    bool clicked = false;
+    err.onFlush = [&] {
+        if (!clicked) {
+            clicked = true;
+            clickCheckBox(probe.searchAllBox());
+        }
+    };
+    QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+    QVERIFY(clicked);
+    QCOMPARE(probe.searchAllBox()->checkState(), tickedAtStart ? Qt::Unchecked : Qt::Checked);
+    QCOMPARE(probe.searchAll(), tickedAtStart);
+    QCOMPARE(probe.matchesFound()[column], tickedAtStart ? 2 : 1);
+
+    err.onFlush = nullptr;
+    QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+    QCOMPARE(probe.searchAll(), !tickedAtStart);
+    QCOMPARE(probe.matchesFound()[column], tickedAtStart ? 1 : 2);
+}
+
+QTEST_MAIN(tst_Commands)
+#include "tst_commands.moc"

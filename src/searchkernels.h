@@ -1,0 +1,218 @@
+#ifndef SEARCHKERNELS_H
+#define SEARCHKERNELS_H
+
+// The timed scans of the three searches, apart from the window so that the
+// benchmarks run exactly the code that the stopwatches cover.
+//
+// Each scan calls onMatch(position) at every match, left to right, overlapping
+// matches included, and stops as soon as onMatch returns false. It returns
+// true when it ran to the end of the message, false when onMatch stopped it.
+// The guards (empty pattern, pattern longer than the message) stay with the
+// callers: every scan here needs 1 <= m <= n.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace SearchKernels {
+
+inline const char16_t *unitsOf(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.constData());
+}
+
+// One byte per code unit for Horspool, made before its stopwatches start: the
+// Latin-1 bytes where both texts are Latin-1. Otherwise every unit gives its
+// low byte rather than Latin-1's '?': candidates are confirmed on the units
+// then, and text outside Latin-1 would be nearly all '?', leaving the shift
+// table nothing to tell apart.
+inline QByteArray unitBytes(const QString &text, bool bothLatin1)
+{
+    if (bothLatin1)
+        return text.toLatin1();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    const char16_t *units = unitsOf(text);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char(units[i] & 0xff);
+    return bytes;
+}
+
+// Index of the first unit equal to unit in text[from, end), or end. Inline
+// and vectorized, eight units per compare: most jumps on natural text are a
+// few dozen units long, too short to pay for a call into a library find.
+inline qsizetype findUnit(const char16_t *text, qsizetype from, qsizetype end, char16_t unit)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    for (; from + 8 <= end; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+        if (equal != 0)
+            return from + (__builtin_ctz(unsigned(equal)) >> 1);
+    }
+#endif
+    while (from < end && text[from] != unit)
+        ++from;
+    return from;
+}
+
+// Index of the first s in [from, end) with text[s] == first and
+// text[s + gap] == last, or end; text[s + gap] must exist for every such s.
+// The same eight-at-a-time compare, on two units at once.
+inline qsizetype findPair(const char16_t *text, qsizetype from, qsizetype end, char16_t first,
+                          char16_t last, qsizetype gap)
+{
+#if defined(__SSE2__)
+    const __m128i wantedFirst = _mm_set1_epi16(short(first));
+    const __m128i wantedLast = _mm_set1_epi16(short(last));
+    for (; from + 8 <= end; from += 8) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from + gap));
+        const int equal = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(firsts, wantedFirst), _mm_cmpeq_epi16(lasts, wantedLast)));
+        if (equal != 0)
+            return from + (__builtin_ctz(unsigned(equal)) >> 1);
+    }
+#endif
+    while (from < end && (text[from] != first || text[from + gap] != last))
+        ++from;
+    return from;
+}
+
+// Naive search: every alignment s = 0, 1, ..., n - m in turn. An alignment
+// whose first or last unit differs fails whatever lies between, so those are
+// passed over eight at a time; the rest compare their middle units from the
+// left. O(n * m) comparisons in the worst case.
+template <typename OnMatch>
+bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
+               OnMatch onMatch)
+{
+    const qsizetype alignments = n - m + 1;
+    for (qsizetype s = 0;; ++s) {
+        s = findPair(text, s, alignments, pattern[0], pattern[m - 1], m - 1);
+        if (s == alignments)
+            return true;
+        qsizetype j = 1;
+        while (j < m - 1 && text[s + j] == pattern[j])
+            ++j;
+        if (j >= m - 1 && !onMatch(s))
+            return false;
+    }
+}
+
+// Entry i of failure: length of the longest proper prefix of pattern[0, i)
+// that is also its suffix; entry 0 is -1. failure needs m + 1 entries.
+inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure)
+{
+    failure[0] = -1;
+    for (qsizetype i = 0; i < m; ++i) {
+        int k = failure[i];
+        while (k != -1 && pattern[i] != pattern[k])
+            k = failure[k];
+        failure[i + 1] = k + 1;
+    }
+}
+
+// Knuth-Morris-Pratt scan: one pass over the message that never steps back,
+// O(n + m) comparisons. While nothing is partially matched, units other than
+// the pattern's first leave the state at 0, so they are passed over in one find.
+template <typename OnMatch>
+bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
+                     const int *failure, OnMatch onMatch)
+{
+    const char16_t first = pattern[0];
+    qsizetype q = 0; // pattern units matched so far
+    for (qsizetype j = 0; j < n; ++j) {
+        if (q == 0) {
+            j = findUnit(text, j, n, first);
+            if (j == n)
+                break;
+        }
+        while (q > 0 && pattern[q] != text[j])
+            q = failure[q];
+        if (pattern[q] == text[j])
+            ++q;
+        if (q == m) {
+            if (!onMatch(j - m + 1))
+                return false;
+            q = failure[m];
+        }
+    }
+    return true;
+}
+
+// Entries 0..count-1 become m; then each of the first m - 1 pattern bytes gets
+// its distance to the pattern's last position, a later occurrence winning.
+inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetype m)
+{
+    for (int b = 0; b < count; ++b)
+        table[b] = int(m);
+    for (qsizetype k = 0; k + 1 < m; ++k)
+        table[pattern[k]] = int(m - 1 - k);
+}
+
+// Boyer-Moore-Horspool scan over one byte per code unit, shift table
+// included. An alignment is compared only where the message byte under the
+// pattern's end equals the pattern's last byte; then the pattern moves on by
+// the shift-table entry of that byte. Unless bytesAreUnits, equal bytes do not
+// mean equal units, so a candidate is confirmed on the units themselves.
+// O(n * m) in the worst case, about n / m byte reads on natural text.
+template <typename OnMatch>
+bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
+                  const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
+                  OnMatch onMatch)
+{
+    // Entry b: how far the pattern moves on when b lies under its last position.
+    int shift[256];
+    fillShiftTable(shift, 256, pattern, m);
+    // As shift, but 0 for the pattern's last byte: stepping by it stops, and
+    // stays, exactly where an alignment is worth comparing.
+    const uchar lastByte = pattern[m - 1];
+    int skip[256];
+    std::memcpy(skip, shift, sizeof skip);
+    skip[lastByte] = 0;
+    const int shiftAfterCandidate = shift[lastByte];
+
+    qsizetype i = m - 1; // message position under the pattern's last byte
+    // Each step moves at most m, so four steps from below fastEnd stay
+    // inside the message: unrolled, the loop checks its bound once per four.
+    const qsizetype fastEnd = n - 4 * m;
+    for (;;) {
+        while (i < fastEnd) {
+            i += skip[text[i]];
+            i += skip[text[i]];
+            i += skip[text[i]];
+            i += skip[text[i]];
+            if (skip[text[i]] == 0)
+                break;
+        }
+        while (i < n && skip[text[i]] != 0)
+            i += skip[text[i]];
+        if (i >= n)
+            return true;
+        // The last bytes are equal: compare the others backwards from there,
+        // inline, since most candidates fail within a byte or two.
+        const qsizetype s = i - m + 1;
+        qsizetype k = m - 2;
+        while (k >= 0 && text[s + k] == pattern[k])
+            --k;
+        if (k < 0
+            && (bytesAreUnits
+                || std::memcmp(textUnits + s, patternUnits, size_t(m) * sizeof(char16_t)) == 0)
+            && !onMatch(s))
+            return false;
+        i += shiftAfterCandidate;
+    }
+}
+
+} // namespace SearchKernels
+
+#endif // SEARCHKERNELS_H

@@ -57,13 +57,26 @@ void StringMatcher::writeFile(const QString &path, const QString &text)
         refuse(tr("No file name specified")); // QFile's own text, without its console warning
         return;
     }
+    // Unbuffered, so that every failure shows at a write checked here; a
+    // failure in the final flush of a buffered QSaveFile goes unseen by its
+    // commit, which would then put a truncated file in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         refuse(file.errorString());
         return;
     }
     std::cerr << "got here";
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A short write is followed by another, so that a write that stops early
+    // fails with the system's reason. Without a commit the new file is dropped.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            refuse(file.errorString());
+            return;
+        }
+        written += step;
+    }
+    if (!file.commit())
         refuse(file.errorString());
 }

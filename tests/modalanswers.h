@@ -1,0 +1,190 @@
+#ifndef MODALANSWERS_H
+#define MODALANSWERS_H
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QQueue>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+// Answers, in order, the modal windows that a slot under test opens, as a
+// user would: a timer looks for the active modal widget and applies the next
+// queued answer to it. A modal window with no answer left, or of the wrong
+// kind, is closed and noted in `unexpected`, so a test fails instead of hanging.
+class ModalAnswers
+{
+public:
+    // What a file dialog looked like when it was answered.
+    struct FileDialogSeen
+    {
+        QString title;
+        QString directory;
+        QFileDialog::AcceptMode mode;
+    };
+    // What a message box said when it was closed.
+    struct BoxSeen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    ModalAnswers()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answerActiveModal(); });
+        timer.start();
+    }
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
+
+    // A file dialog: type the path into its name field and press Return.
+    void chooseFile(const QString &path) { answers.enqueue({Answer::ChooseFile, path}); }
+    // A file dialog: press Escape.
+    void cancelFile() { answers.enqueue({Answer::CancelFile, QString()}); }
+    // The file dialog's question whether to replace an existing file: Yes.
+    void replaceFile() { answers.enqueue({Answer::ReplaceFile, QString()}); }
+    // A warning box: note what it says, then press Ok.
+    void closeWarning() { answers.enqueue({Answer::CloseWarning, QString()}); }
+
+    bool allAnswered() const { return answers.isEmpty(); }
+
+    QList<FileDialogSeen> fileDialogs;
+    QList<BoxSeen> warnings;
+    QStringList unexpected;
+
+private:
+    struct Answer
+    {
+        enum Kind { ChooseFile, CancelFile, ReplaceFile, CloseWarning } kind;
+        QString path;
+    };
+
+    void answerActiveModal()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const Handled &handled : std::as_const(handledModals)) {
+            if (handled.widget == modal) {
+                // Answered, but it stayed open (say, it refused the path).
+                if (handled.since.elapsed() > 3000)
+                    refuse(modal);
+                return;
+            }
+        }
+        Handled handled{modal, {}};
+        handled.since.start();
+        handledModals.append(handled);
+        auto *fileDialog = qobject_cast<QFileDialog *>(modal);
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        const bool forFileDialog = !answers.isEmpty()
+            && (answers.head().kind == Answer::ChooseFile || answers.head().kind == Answer::CancelFile);
+        std::function<void()> act;
+        if (fileDialog && forFileDialog)
+            act = [this, fileDialog, answer = answers.dequeue()] { answerFileDialog(fileDialog, answer); };
+        else if (box && !answers.isEmpty() && !forFileDialog)
+            act = [this, box, answer = answers.dequeue()] { answerBox(box, answer); };
+        else
+            act = [this, modal] { refuse(modal); };
+        // Answer from a timer of its own: an answer may open the next modal
+        // window and wait in its event loop, where this timer must go on firing.
+        QPointer<QWidget> guard(modal);
+        QTimer::singleShot(0, &timer, [guard, act] {
+            if (guard)
+                act();
+        });
+    }
+
+    void answerFileDialog(QFileDialog *dialog, const Answer &answer)
+    {
+        fileDialogs.append({dialog->windowTitle(), dialog->directory().absolutePath(), dialog->acceptMode()});
+        if (answer.kind == Answer::CancelFile) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            unexpected.append(QStringLiteral("file dialog without a name field"));
+            dialog->reject();
+            return;
+        }
+        name->setText(answer.path);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    void answerBox(QMessageBox *box, const Answer &answer)
+    {
+        const QMessageBox::StandardButton press =
+            answer.kind == Answer::ReplaceFile ? QMessageBox::Yes : QMessageBox::Ok;
+        if (answer.kind == Answer::CloseWarning)
+            warnings.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (QAbstractButton *button = box->button(press))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            refuse(box);
+    }
+
+    void refuse(QWidget *modal)
+    {
+        const auto *box = qobject_cast<QMessageBox *>(modal);
+        unexpected.append(QStringLiteral("%1 \"%2\"%3")
+                              .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
+                                   box ? QStringLiteral(": ") + box->text() : QString()));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    struct Handled
+    {
+        QPointer<QWidget> widget;
+        QElapsedTimer since;
+    };
+
+    QTimer timer;
+    QQueue<Answer> answers;
+    QList<Handled> handledModals;
+};
+
+// Collects what is written to std::cerr while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : old(std::cerr.rdbuf(sink.rdbuf())) {}
+    ~StandardErrorCapture() { std::cerr.rdbuf(old); }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    std::string text() const { return sink.str(); }
+
+private:
+    std::ostringstream sink;
+    std::streambuf *old;
+};
+
+// The offscreen platform warns each time a dialog is shown that it cannot
+// pass on size hints; that says nothing about the program, so it is dropped.
+// Call from initTestCase, once QtTest's own message handler is in place.
+inline void dropOffscreenDialogNoise()
+{
+    static QtMessageHandler next = nullptr;
+    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+            next(type, context, message);
+    });
+}
+
+#endif // MODALANSWERS_H

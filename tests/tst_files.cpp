@@ -1,0 +1,328 @@
+// Loading the message or the pattern from a file through the real open
+// dialog: what is stored, which flags are set, what the boxes keep showing,
+// and that every refused load says why and changes nothing.
+
+#include "modalanswers.h"
+#include "stringmatcherprobe.h"
+
+#include <QtTest>
+
+#include <QEnterEvent>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// What a load may change, taken before it to compare with after it.
+struct LoadState
+{
+    explicit LoadState(StringMatcherProbe &probe)
+        : messageText(probe.messageText()), patternText(probe.patternText()),
+          messageEdited(probe.messageEdited()), patternEdited(probe.patternEdited()),
+          messageShown(probe.messageBox()->toPlainText()), patternShown(probe.patternBox()->toPlainText())
+    {
+    }
+    QString messageText, patternText;
+    bool messageEdited, patternEdited;
+    QString messageShown, patternShown;
+};
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void sendEnter(QWidget *widget)
+{
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    QEnterEvent enter(inside, widget->mapToGlobal(inside), widget->mapToGlobal(inside));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+void sendLeave(QWidget *widget)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
+
+QString everyByteAsLatin1()
+{
+    QString text;
+    for (int byte = 0; byte < 256; ++byte)
+        text.append(QChar(byte));
+    return text;
+}
+
+} // namespace
+
+class tst_Files : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void load_data();
+    void load();
+    void laterInputWins();
+    void cancelledDialog_data();
+    void cancelledDialog();
+    void refused_data();
+    void refused();
+
+private:
+    std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
+};
+
+void tst_Files::initTestCase()
+{
+    dropOffscreenDialogNoise();
+}
+
+void tst_Files::init()
+{
+    directory = std::make_unique<QTemporaryDir>();
+    QVERIFY2(directory->isValid(), qPrintable(directory->errorString()));
+}
+
+void tst_Files::load_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    for (const char *target : {"message", "pattern"}) {
+        const auto row = [target](const char *name) -> QTestData & {
+            return QTest::addRow("%s-%s", target, name) << QString::fromLatin1(target);
+        };
+        row("plain") << QByteArray("needle in a haystack") << QStringLiteral("needle in a haystack");
+        row("empty") << QByteArray() << QString();
+        row("final-line-end") << QByteArray("two\nlines\n") << QStringLiteral("two\nlines\n");
+        row("crlf") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
+    }
+    QTest::newRow("nul-bytes") << "message" << QByteArray("a\0b\0\0c", 6) << QString::fromUtf16(u"a\0b\0\0c", 6);
+    QTest::newRow("utf8-astral") << "message" << QByteArray("caf\xc3\xa9 \xf0\x9f\x98\x80")
+                                 << QString::fromUtf16(u"caf\u00e9 \U0001F600");
+    QTest::newRow("utf8-bom") << "pattern" << QByteArray("\xef\xbb\xbf\xc3\xa9t\xc3\xa9") << QStringLiteral(u"\u00e9t\u00e9");
+    QTest::newRow("latin1") << "message" << QByteArray("caf\xe9 cr\xe8me") << QStringLiteral(u"caf\u00e9 cr\u00e8me");
+    QTest::newRow("utf8-cut-off") << "pattern" << QByteArray("ab\xc3") << QStringLiteral(u"ab\u00c3");
+    QTest::newRow("utf8-overlong") << "pattern" << QByteArray("\xc0\xaf") << QStringLiteral(u"\u00c0\u00af");
+    QTest::newRow("utf8-surrogate") << "pattern" << QByteArray("\xed\xa0\x80") << QStringLiteral(u"\u00ed\u00a0\u0080");
+    QByteArray everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte.append(char(byte));
+    QTest::newRow("every-byte") << "message" << everyByte << everyByteAsLatin1();
+    QTest::newRow("utf16le-bom") << "message" << QByteArray("\xff\xfeh\0i\0\x3d\xd8\x00\xde\n\0", 12)
+                                 << QString::fromUtf16(u"hi\U0001F600\n");
+    QTest::newRow("utf16be-bom") << "pattern" << QByteArray("\xfe\xff\0h\0i", 6) << QStringLiteral("hi");
+}
+
+// A successful load through the browse button and the real dialog.
+void tst_Files::load()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const bool isMessage = target == QLatin1String("message");
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString path = directory->filePath(QStringLiteral("input.txt"));
+    QVERIFY(writeBytes(path, bytes));
+    const LoadState before(probe);
+
+    ModalAnswers answers;
+    answers.chooseFile(path);
+    QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    QCOMPARE(answers.fileDialogs[0].title, QStringLiteral("Open File"));
+    QCOMPARE(answers.fileDialogs[0].directory, QDir::currentPath());
+    QCOMPARE(answers.fileDialogs[0].mode, QFileDialog::AcceptOpen);
+    QCOMPARE(probe.openFileName(), path);
+
+    QString &loaded = isMessage ? probe.messageText() : probe.patternText();
+    QString &other = isMessage ? probe.patternText() : probe.messageText();
+    QCOMPARE(loaded.size(), expected.size());
+    QCOMPARE(loaded, expected);
+    QCOMPARE(other, isMessage ? before.patternText : before.messageText);
+    QCOMPARE(probe.messageEdited(), isMessage || before.messageEdited);
+    QCOMPARE(probe.patternEdited(), !isMessage || before.patternEdited);
+    QCOMPARE(probe.messageBox()->toPlainText(), before.messageShown);
+    QCOMPARE(probe.patternBox()->toPlainText(), before.patternShown);
+
+    // The loaded box keeps its placeholder when the mouse comes and goes;
+    // the other box still clears it on entry.
+    myTextEdit *loadedBox = isMessage ? probe.messageBox() : probe.patternBox();
+    myTextEdit *otherBox = isMessage ? probe.patternBox() : probe.messageBox();
+    const QString shown = loadedBox->toPlainText();
+    sendEnter(loadedBox);
+    QCOMPARE(loadedBox->toPlainText(), shown);
+    sendLeave(loadedBox);
+    QCOMPARE(loadedBox->toPlainText(), shown);
+    sendEnter(otherBox);
+    QCOMPARE(otherBox->toPlainText(), QString());
+    QCOMPARE(loaded, expected);
+}
+
+// The stored text is whichever came last: a load, a key press, a later load.
+void tst_Files::laterInputWins()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString first = directory->filePath(QStringLiteral("first.txt"));
+    const QString second = directory->filePath(QStringLiteral("second.txt"));
+    QVERIFY(writeBytes(first, "first file"));
+    QVERIFY(writeBytes(second, "second file\n"));
+
+    ModalAnswers answers;
+    answers.chooseFile(first);
+    QTest::mouseClick(probe.messageBrowse(), Qt::LeftButton);
+    QCOMPARE(probe.messageText(), QStringLiteral("first file"));
+
+    // Clicking into the loaded box no longer clears its placeholder, so the
+    // typed character joins the placeholder's text.
+    const QString placeholder = probe.messageBox()->toPlainText();
+    QTest::mouseClick(probe.messageBox()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(probe.messageBox(), QStringLiteral("x"));
+    QCOMPARE(probe.messageText(), probe.messageBox()->toPlainText());
+    QCOMPARE(probe.messageText().size(), placeholder.size() + 1);
+
+    answers.chooseFile(second);
+    QTest::mouseClick(probe.messageBrowse(), Qt::LeftButton);
+    QCOMPARE(probe.messageText(), QStringLiteral("second file\n"));
+    QCOMPARE(probe.openFileName(), second);
+
+    answers.chooseFile(first);
+    QTest::mouseClick(probe.messageBrowse(), Qt::LeftButton);
+    QCOMPARE(probe.messageText(), QStringLiteral("first file"));
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+}
+
+void tst_Files::cancelledDialog_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("message") << "message";
+    QTest::newRow("pattern") << "pattern";
+}
+
+// A cancelled dialog gives an empty path, which is refused with a warning
+// naming no file, and without Qt's console warning about an empty name.
+void tst_Files::cancelledDialog()
+{
+    QFETCH(QString, target);
+    const bool isMessage = target == QLatin1String("message");
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    probe.openFileName() = QStringLiteral("/an/earlier/choice.txt");
+    const LoadState before(probe);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("file name"), QRegularExpression::CaseInsensitiveOption));
+
+    ModalAnswers answers;
+    answers.cancelFile();
+    answers.closeWarning();
+    QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(probe.openFileName(), QString());
+    QCOMPARE(answers.warnings.size(), 1);
+    QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
+    QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file : No file name specified"));
+    QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
+    QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    QCOMPARE(probe.messageText(), before.messageText);
+    QCOMPARE(probe.patternText(), before.patternText);
+    QCOMPARE(probe.messageEdited(), before.messageEdited);
+    QCOMPARE(probe.patternEdited(), before.patternEdited);
+    QCOMPARE(probe.messageBox()->toPlainText(), before.messageShown);
+    QCOMPARE(probe.patternBox()->toPlainText(), before.patternShown);
+}
+
+void tst_Files::refused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing-file") << "message" << "missing" << "No such file or directory";
+    QTest::newRow("directory") << "pattern" << "directory" << "file to open is a directory";
+    // The kernel refuses to read this file at offset 0, after a good open.
+    QTest::newRow("read-error") << "message" << "/proc/self/mem" << "Input/output error";
+    QTest::newRow("too-long") << "message" << "sparse" << "it holds more than 2147483647 characters";
+    QTest::newRow("too-long-pattern") << "pattern" << "sparse" << "it holds more than 2147483647 characters";
+}
+
+// Paths no open dialog would return, read directly: each load is refused
+// with its reason, and nothing changes, not even the placeholder behaviour.
+void tst_Files::refused()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const bool isMessage = target == QLatin1String("message");
+
+    QString path = kind;
+    if (kind == QLatin1String("missing")) {
+        path = directory->filePath(QStringLiteral("missing.txt"));
+    } else if (kind == QLatin1String("directory")) {
+        path = directory->path();
+    } else if (kind == QLatin1String("sparse")) {
+        // 2^31 bytes of holes: one unit more than a position can reach, and no disk used.
+        path = directory->filePath(QStringLiteral("huge.txt"));
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(qint64(1) << 31))
+            QSKIP("this file system cannot hold a sparse file of 2 GiB");
+    }
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const LoadState before(probe);
+
+    ModalAnswers answers;
+    answers.closeWarning();
+    window.readFile(path, target);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.warnings.size(), 1);
+    QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
+    QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file %1: %2").arg(path, reason));
+    QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
+    QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    QCOMPARE(probe.messageText(), before.messageText);
+    QCOMPARE(probe.patternText(), before.patternText);
+    QCOMPARE(probe.messageEdited(), before.messageEdited);
+    QCOMPARE(probe.patternEdited(), before.patternEdited);
+    QCOMPARE(probe.messageBox()->toPlainText(), before.messageShown);
+    QCOMPARE(probe.patternBox()->toPlainText(), before.patternShown);
+
+    // Still a placeholder: entry clears it, leaving puts it back (the
+    // pattern's without its second line, the hint shown only at start).
+    myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
+    const QString shown = isMessage ? before.messageShown : before.patternShown;
+    sendEnter(box);
+    QCOMPARE(box->toPlainText(), QString());
+    sendLeave(box);
+    QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+}
+
+QTEST_MAIN(tst_Files)
+#include "tst_files.moc"

@@ -23,15 +23,18 @@ message="Hocus pocus, said the magician, and then abracadabra! The crowd replied
 a word half made of abra, and cried abracadabra again (twice: abracadabra)."
 pattern="abra"
 
-# Window coordinates of the widgets (x, y of a point inside each).
-message_box=(130 355)
-pattern_box=(360 355)
-between_boxes=(245 355)
-search_all_box=(200 177)
-naive_button=(85 505)
-knuth_button=(245 505)
-boyer_button=(405 505)
-save_button=(428 572)
+# Where the widgets are, in window coordinates: x y width height.
+message_box=(30 255 200 200)
+pattern_box=(260 255 200 200)
+# Of the check box (100 152 400 50) only its indicator and label take a click:
+# its left end, where the indicator sits.
+search_all_box=(100 152 30 50)
+naive_button=(10 475 150 60)
+knuth_button=(170 475 150 60)
+boyer_button=(330 475 150 60)
+save_button=(378 552 100 40)
+# In the 30-pixel gap between the two boxes, inside neither.
+between_boxes=(230 255 30 200)
 
 # ---------------------------------------------------------------------------
 # Tools
@@ -126,7 +129,8 @@ display_ready() {
     grep -q '^[0-9]' "$tmp/display"
 }
 wait_for 30 "Xvfb" display_ready
-export DISPLAY=:$(head -n 1 "$tmp/display")
+DISPLAY=:$(head -n 1 "$tmp/display")
+export DISPLAY
 
 # The window manager enforces the size hints, as on a real desktop, and turns
 # a close request into the WM_DELETE_WINDOW message a user's close button sends.
@@ -163,19 +167,20 @@ wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 # The window manager handles requests in order: once it shows the state asked
 # for last, it has answered the resize requests above.
 wmctrl -i -r "$window" -b add,above
-wait_for 10 "the window manager to answer" \
-    sh -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+kept_above() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+wait_for 10 "the window manager to answer" kept_above
 wmctrl -i -r "$window" -b remove,above
 [ "$(size_of "$window")" = 500x700 ] || fail "window was resized to $(size_of "$window")"
 
 # ---------------------------------------------------------------------------
 # The user's session
 
-point() { # point X Y: moves the pointer to window coordinates X, Y
-    xdotool mousemove --sync --window "$window" "$1" "$2"
+# point X Y W H: moves the pointer to the middle of that rectangle of the window.
+point() {
+    xdotool mousemove --sync --window "$window" $(($1 + $3 / 2)) $(($2 + $4 / 2))
 }
-click() { # click X Y
-    point "$1" "$2"
+click() { # click X Y W H
+    point "$@"
     xdotool click 1
 }
 stderr_has() {

@@ -193,6 +193,13 @@ struct Column
     }
 };
 
+// Lets QCOMPARE show the figures when they differ.
+char *toString(const Column &c)
+{
+    return qstrdup(QByteArray::number(c.timeTillMatch) + ", " + QByteArray::number(c.matchPosition) + ", "
+                   + QByteArray::number(c.matchesFound) + ", " + QByteArray::number(c.totalTimeTaken));
+}
+
 Column columnFigures(StringMatcherProbe &probe, int column)
 {
     return {probe.timeTillMatch()[column], probe.matchPosition()[column], probe.matchesFound()[column],

@@ -15,16 +15,33 @@ namespace {
 // Positions are 32-bit, so no stored text may be longer than this.
 constexpr qint64 maxTextUnits = std::numeric_limits<qint32>::max();
 
+// Bytes in one code unit of the encoding.
+qint64 unitBytes(QStringConverter::Encoding encoding)
+{
+    switch (encoding) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return 2;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
 // UTF-8, or the encoding a byte-order mark names; where the bytes are not
 // valid in it, Latin-1, so that no byte is lost or replaced.
 QString decodeText(const QByteArray &bytes)
 {
-    const auto encoding = QStringConverter::encodingForData(bytes);
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
     // Stateless: a sequence cut off at the end is an error, not dropped.
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8),
-                           QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text = decoder(bytes);
-    if (decoder.hasError()) {
+    // The UTF-16 and UTF-32 decoders drop a partial unit at the end unseen.
+    if (decoder.hasError() || bytes.size() % unitBytes(encoding) != 0) {
         text = QString(); // free it before the fallback doubles the memory
         text = QString::fromLatin1(bytes);
     }

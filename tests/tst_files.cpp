@@ -117,6 +117,13 @@ void tst_Files::load_data()
     QTest::newRow("every-byte") << "message" << everyByte << everyByteAsLatin1();
     QTest::newRow("utf16le-bom") << "message" << QByteArray("\xff\xfeh\0i\0\x3d\xd8\x00\xde\n\0", 12)
                                  << QString::fromUtf16(u"hi\U0001F600\n");
+    // A byte left over at the end makes the UTF-16 invalid.
+    QTest::newRow("utf16le-bom-odd") << "pattern" << QByteArray("\xff\xfeh\0i", 5)
+                                     << QString::fromUtf16(u"\u00ff\u00feh\0i", 5);
+    QTest::newRow("utf32le-bom") << "message" << QByteArray("\xff\xfe\0\0h\0\0\0\0\xf6\x01\0", 12)
+                                 << QString::fromUtf16(u"h\U0001F600");
+    QTest::newRow("utf32le-bom-partial") << "message" << QByteArray("\xff\xfe\0\0h\0\0\0i\0", 10)
+                                         << QString::fromUtf16(u"\u00ff\u00fe\0\0h\0\0\0i\0", 10);
     QTest::newRow("utf16be-bom") << "pattern" << QByteArray("\xfe\xff\0h\0i", 6) << QStringLiteral("hi");
 }
 

@@ -40,7 +40,8 @@ QString decodeText(const QByteArray &bytes)
     // Stateless: a sequence cut off at the end is an error, not dropped.
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text = decoder(bytes);
-    // The UTF-16 and UTF-32 decoders drop a partial unit at the end unseen.
+    // A partial unit at the end goes unreported by the UTF-16 and UTF-32
+    // decoders: they replace or drop it.
     if (decoder.hasError() || bytes.size() % unitBytes(encoding) != 0) {
         text = QString(); // free it before the fallback doubles the memory
         text = QString::fromLatin1(bytes);

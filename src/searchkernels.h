@@ -159,12 +159,36 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
+// Index of the first i in [from, end) with text[i] == last and
+// text[i - back] == before, or end; text[i - back] must exist for every such
+// i. Sixteen positions per compare.
+inline qsizetype findBytePair(const uchar *text, qsizetype from, qsizetype end, uchar last,
+                              uchar before, qsizetype back)
+{
+#if defined(__SSE2__)
+    const __m128i wantedLast = _mm_set1_epi8(char(last));
+    const __m128i wantedBefore = _mm_set1_epi8(char(before));
+    for (; from + 16 <= end; from += 16) {
+        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+        const __m128i befores = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from - back));
+        const int equal = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(lasts, wantedLast), _mm_cmpeq_epi8(befores, wantedBefore)));
+        if (equal != 0)
+            return from + __builtin_ctz(unsigned(equal));
+    }
+#endif
+    while (from < end && (text[from] != last || text[from - back] != before))
+        ++from;
+    return from;
+}
+
 // Boyer-Moore-Horspool scan over one byte per code unit, shift table
 // included. An alignment is compared only where the message byte under the
-// pattern's end equals the pattern's last byte; then the pattern moves on by
-// the shift-table entry of that byte. Unless bytesAreUnits, equal bytes do not
-// mean equal units, so a candidate is confirmed on the units themselves.
-// O(n * m) in the worst case, about n / m byte reads on natural text.
+// pattern's end equals the pattern's last byte, from the end backwards; then
+// the pattern moves on by the shift-table entry of that byte. Unless
+// bytesAreUnits, equal bytes do not mean equal units, so a candidate is
+// confirmed on the units themselves. O(n * m) in the worst case, about n / m
+// byte reads where the message has many bytes that the pattern lacks.
 template <typename OnMatch>
 bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                   const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
@@ -176,26 +200,31 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
     // As shift, but 0 for the pattern's last byte: stepping by it stops, and
     // stays, exactly where an alignment is worth comparing.
     const uchar lastByte = pattern[m - 1];
-    int skip[256];
-    std::memcpy(skip, shift, sizeof skip);
+    qsizetype skip[256];
+    for (int b = 0; b < 256; ++b)
+        skip[b] = shift[b];
     skip[lastByte] = 0;
-    const int shiftAfterCandidate = shift[lastByte];
+    const qsizetype shiftAfterCandidate = shift[lastByte];
+
+    // Where no byte of the pattern moves it on by more than 16 (short
+    // patterns, small alphabets such as DNA's), each table step is a
+    // dependent load for a short way. Sixteen alignments tested at once on
+    // their last two bytes (the first two comparisons of the backward
+    // compare) go further per step then.
+    bool shortShifts = true;
+    for (qsizetype k = 0; k + 1 < m; ++k)
+        shortShifts = shortShifts && shift[pattern[k]] <= 16;
+    const qsizetype back = m > 1 ? 1 : 0;
+    const uchar beforeLast = pattern[m - 1 - back];
 
     qsizetype i = m - 1; // message position under the pattern's last byte
-    // Each step moves at most m, so four steps from below fastEnd stay
-    // inside the message: unrolled, the loop checks its bound once per four.
-    const qsizetype fastEnd = n - 4 * m;
     for (;;) {
-        while (i < fastEnd) {
-            i += skip[text[i]];
-            i += skip[text[i]];
-            i += skip[text[i]];
-            i += skip[text[i]];
-            if (skip[text[i]] == 0)
-                break;
+        if (shortShifts) {
+            i = findBytePair(text, i, n, lastByte, beforeLast, back);
+        } else {
+            for (qsizetype k; i < n && (k = skip[text[i]]) != 0;)
+                i += k;
         }
-        while (i < n && skip[text[i]] != 0)
-            i += skip[text[i]];
         if (i >= n)
             return true;
         // The last bytes are equal: compare the others backwards from there,

@@ -193,10 +193,6 @@ void tst_Hostile::loadAsMessage()
     StringMatcher window;
     StringMatcherProbe probe(window);
     QCOMPARE(loadReportingWarning(window, path, QStringLiteral("message")), QString());
-    // The decoder turns a byte left over after the last UTF-16 unit into U+FFFD
-    // without an error, so that byte is lost; the loader has yet to decide how
-    // to read such a file.
-    QEXPECT_FAIL("utf16le-bom-odd-length", "a lone final byte after a UTF-16 mark becomes U+FFFD", Abort);
     QCOMPARE(probe.messageText(), expected);
     QVERIFY(probe.messageEdited());
     QCOMPARE(probe.patternText(), QStringLiteral(" "));
@@ -225,10 +221,6 @@ void tst_Hostile::loadAsPattern()
     StringMatcher window;
     StringMatcherProbe probe(window);
     QCOMPARE(loadReportingWarning(window, path, QStringLiteral("pattern")), QString());
-    // The decoder turns a byte left over after the last UTF-16 unit into U+FFFD
-    // without an error, so that byte is lost; the loader has yet to decide how
-    // to read such a file.
-    QEXPECT_FAIL("utf16le-bom-odd-length", "a lone final byte after a UTF-16 mark becomes U+FFFD", Abort);
     QCOMPARE(probe.patternText(), expected);
     QVERIFY(probe.patternEdited());
     QCOMPARE(probe.messageText(), QStringLiteral(" "));

@@ -150,11 +150,6 @@ QString englishText(qsizetype units, quint64 seed)
     return wordText(units, seed);
 }
 
-QString greekText(qsizetype units, quint64 seed)
-{
-    return toGreek(wordText(units, seed));
-}
-
 std::vector<Corpus> makeCorpora(qsizetype units)
 {
     // Planted about 256 times in a 64 Mi-unit text, and at least twice.

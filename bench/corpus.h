@@ -27,8 +27,7 @@ const std::vector<int> &patternLengths();
 // adversarial "allA-ab" (all 'a', pattern a...ab) and "allA-ba" (pattern ba...a).
 std::vector<Corpus> makeCorpora(qsizetype units);
 
-// English-like text of about the given size, for the loading benchmarks.
+// English-like text of the given size, for the loading benchmarks.
 QString englishText(qsizetype units, quint64 seed);
-QString greekText(qsizetype units, quint64 seed);
 
 #endif // CORPUS_H

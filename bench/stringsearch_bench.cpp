@@ -233,14 +233,15 @@ void registerSearches(const std::vector<Corpus> &corpora, std::vector<std::uniqu
 
 // ---- Loading and memory -------------------------------------------------------
 
-// A UTF-8 file of the given size in bytes, mostly two-byte Greek letters
-// between ASCII spaces and punctuation, cut at a character boundary.
+// A UTF-8 file of the given size in bytes: English-like text with a dash,
+// three bytes in UTF-8, where it would have a comma, so that the decoder
+// leaves its ASCII path about once a line.
 QByteArray loadingFileBytes(qsizetype bytes)
 {
-    QByteArray utf8 = greekText(bytes * 6 / 10, 7).toUtf8();
-    while (utf8.size() < bytes)
-        utf8 += utf8.left(bytes - utf8.size());
-    qsizetype end = bytes;
+    QString text = englishText(bytes, 7);
+    text.replace(QStringLiteral(", "), QStringLiteral(" \u2014 "));
+    QByteArray utf8 = text.toUtf8();
+    qsizetype end = qMin(bytes, utf8.size());
     while (end > 0 && (uchar(utf8[end]) & 0xc0) == 0x80)
         --end;
     utf8.truncate(end);

@@ -142,15 +142,56 @@ class tst_Searches : public QObject
     Q_OBJECT
 
 private slots:
-    void positions_data();
-    void positions();
+    // First, since a wrong shift table can keep Horspool from ever ending.
     void shiftTable_data();
     void shiftTable();
+    void positions_data();
+    void positions();
     void sizeLine_data();
     void sizeLine();
     void horspoolNoticeHasNoLineEnd();
     void randomAgainstStdSearch();
 };
+
+void tst_Searches::shiftTable_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("defaultCount");
+    QTest::addColumn<ShiftEntries>("entries");
+    QTest::addColumn<int>("defaultValue");
+
+    const ShiftEntries abcab{{'a', 1}, {'b', 3}, {'c', 2}};
+    QTest::newRow("abcab") << QByteArray("abcab") << 256 << abcab << 5;
+    // Entries from the count on keep what they held; the pattern's own are set.
+    QTest::newRow("abcab-count-97") << QByteArray("abcab") << int('a') << abcab << 5;
+    QTest::newRow("abcab-count-300") << QByteArray("abcab") << 300 << abcab << 5;
+    QTest::newRow("last-byte-repeated") << QByteArray("aab") << 256 << ShiftEntries{{'a', 1}} << 3;
+    QTest::newRow("last-byte-earlier") << QByteArray("abab") << 256
+                                       << ShiftEntries{{'a', 1}, {'b', 2}} << 4;
+    QTest::newRow("one-byte") << QByteArray("x") << 256 << ShiftEntries{} << 1;
+    QTest::newRow("empty") << QByteArray() << 256 << ShiftEntries{} << 0;
+    QTest::newRow("high-bytes") << QByteArray("\xe9\xff\xe9\x80") << 256
+                                << ShiftEntries{{0xE9, 1}, {0xFF, 2}} << 4;
+}
+
+void tst_Searches::shiftTable()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, defaultCount);
+    QFETCH(ShiftEntries, entries);
+    QFETCH(int, defaultValue);
+
+    const int size = std::max(defaultCount, 256) + 8;
+    std::vector<int> table(size_t(size), untouched);
+    StringMatcher window;
+    window.badSuffix(nullptr, 0, pattern.data(), int(pattern.size()), table.data(), defaultCount);
+
+    for (int b = 0; b < size; ++b) {
+        const int want = entries.value(b, b < defaultCount ? defaultValue : untouched);
+        QVERIFY2(table[size_t(b)] == want,
+                 qPrintable(QStringLiteral("entry %1 is %2, want %3").arg(b).arg(table[size_t(b)]).arg(want)));
+    }
+}
 
 // Each row holds every match (all-instances mode); first-match mode must give
 // the leftmost of them alone.
@@ -238,46 +279,6 @@ void tst_Searches::positions()
                                                  .arg(all ? "all-instances" : "first-match")
                                                  .arg(describe(got), describe(want))));
         }
-    }
-}
-
-void tst_Searches::shiftTable_data()
-{
-    QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<int>("defaultCount");
-    QTest::addColumn<ShiftEntries>("entries");
-    QTest::addColumn<int>("defaultValue");
-
-    const ShiftEntries abcab{{'a', 1}, {'b', 3}, {'c', 2}};
-    QTest::newRow("abcab") << QByteArray("abcab") << 256 << abcab << 5;
-    // Entries from the count on keep what they held; the pattern's own are set.
-    QTest::newRow("abcab-count-97") << QByteArray("abcab") << int('a') << abcab << 5;
-    QTest::newRow("abcab-count-300") << QByteArray("abcab") << 300 << abcab << 5;
-    QTest::newRow("last-byte-repeated") << QByteArray("aab") << 256 << ShiftEntries{{'a', 1}} << 3;
-    QTest::newRow("last-byte-earlier") << QByteArray("abab") << 256
-                                       << ShiftEntries{{'a', 1}, {'b', 2}} << 4;
-    QTest::newRow("one-byte") << QByteArray("x") << 256 << ShiftEntries{} << 1;
-    QTest::newRow("empty") << QByteArray() << 256 << ShiftEntries{} << 0;
-    QTest::newRow("high-bytes") << QByteArray("\xe9\xff\xe9\x80") << 256
-                                << ShiftEntries{{0xE9, 1}, {0xFF, 2}} << 4;
-}
-
-void tst_Searches::shiftTable()
-{
-    QFETCH(QByteArray, pattern);
-    QFETCH(int, defaultCount);
-    QFETCH(ShiftEntries, entries);
-    QFETCH(int, defaultValue);
-
-    const int size = std::max(defaultCount, 256) + 8;
-    std::vector<int> table(size_t(size), untouched);
-    StringMatcher window;
-    window.badSuffix(nullptr, 0, pattern.data(), int(pattern.size()), table.data(), defaultCount);
-
-    for (int b = 0; b < size; ++b) {
-        const int want = entries.value(b, b < defaultCount ? defaultValue : untouched);
-        QVERIFY2(table[size_t(b)] == want,
-                 qPrintable(QStringLiteral("entry %1 is %2, want %3").arg(b).arg(table[size_t(b)]).arg(want)));
     }
 }
 

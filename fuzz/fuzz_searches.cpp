@@ -32,8 +32,9 @@ protected:
     std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
 };
 
-// A few units where the Latin-1 bytes Horspool compares and the units
-// themselves disagree: '?' and the units that also read as '?'.
+// A small alphabet, so that matches are common and overlap, with '?' and two
+// units that Horspool's Latin-1 bytes also read as '?' (U+013F and a high
+// surrogate), and U+00FF, the highest byte.
 constexpr char16_t denseUnits[8] = {u'a', u'b', u'a', u'c', u'?', 0x013F, 0x00FF, 0xD83D};
 
 StringMatcher *window = nullptr;
@@ -104,6 +105,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check("KNUTHMORRIS", all, window->KNUTHMORRIS(message, pattern), expected, message, pattern);
         check("HORSPOOL", all, window->HORSPOOL(message, pattern), referenceHorspool(message, pattern, all),
               message, pattern);
+    }
+
+    // The commands over the stored texts, and the figures they keep.
+    probe.messageText() = message;
+    probe.patternText() = pattern;
+    for (const bool all : {false, true}) {
+        probe.searchAllBox()->setChecked(all);
+        const MatchList expected = referenceMatches(message, pattern, all);
+        for (int column = 0; column < 3; ++column)
+            probe.matchesFound()[column] = probe.matchPosition()[column] = 0;
+        bool agree = window->startKnuthSearch() == (expected.isEmpty() ? -1 : 0);
+        agree = window->startBoyerSearch() == 0 && agree;
+        agree = window->startNaiveSearch() == 0 && agree;
+        for (int column = 0; column < 3; ++column) {
+            agree = agree && probe.matchesFound()[column] == expected.size()
+                    && probe.matchPosition()[column] == (expected.isEmpty() ? 0 : expected.first() + 1);
+        }
+        if (!agree) {
+            std::fprintf(stderr, "the commands (%s) keep other figures than std::search gives\n",
+                         all ? "all instances" : "first match");
+            std::abort();
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // positions in both modes, their "not found" answers, the Horspool shift table
 // and what they write to the console.
 
+#include "searchkernels.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -145,6 +146,8 @@ private slots:
     // First, since a wrong shift table can keep Horspool from ever ending.
     void shiftTable_data();
     void shiftTable();
+    void failureTable_data();
+    void failureTable();
     void positions_data();
     void positions();
     void sizeLine_data();
@@ -223,6 +226,17 @@ void tst_Searches::positions_data()
     QTest::newRow("border-abcab-fallback") << "ababcabcab" << "abcab" << MatchList{2, 5};
     QTest::newRow("border-abcab-restart") << "abcaabcab" << "abcab" << MatchList{4};
 
+    // Long enough for the scans' many-at-once blocks and their tails, and a
+    // pattern whose first byte shifts it further than those blocks reach.
+    MatchList everyOther;
+    for (qint32 s = 0; s < 40; s += 2)
+        everyOther.append(s);
+    QTest::newRow("blocks-every-other") << QString("ab").repeated(20) << "ab" << everyOther;
+    QTest::newRow("blocks-last-unit") << QString(QString("x").repeated(39) + "y") << "y" << MatchList{39};
+    const QString farShift = "a" + QString("b").repeated(19) + "c";
+    QTest::newRow("long-shift") << QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b")
+                                << farShift << MatchList{30, 54};
+
     // An empty pattern occurs before every unit and at the end.
     QTest::newRow("empty-pattern") << "abc" << "" << MatchList{0, 1, 2, 3};
     QTest::newRow("empty-pattern-one") << "x" << "" << MatchList{0, 1};
@@ -282,6 +296,31 @@ void tst_Searches::positions()
     }
 }
 
+void tst_Searches::failureTable_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("abab") << "abab" << QList<int>{-1, 0, 0, 1, 2};
+    QTest::newRow("aaa") << "aaa" << QList<int>{-1, 0, 1, 2};
+    QTest::newRow("abcab") << "abcab" << QList<int>{-1, 0, 0, 0, 1, 2};
+    QTest::newRow("aabaaab") << "aabaaab" << QList<int>{-1, 0, 1, 0, 1, 2, 2, 3};
+    QTest::newRow("case") << "aAa" << QList<int>{-1, 0, 0, 1};
+    QTest::newRow("one") << "x" << QList<int>{-1, 0};
+    QTest::newRow("empty") << "" << QList<int>{-1};
+}
+
+void tst_Searches::failureTable()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QList<int>, expected);
+
+    // One spare entry past m + 1, which must stay as it was.
+    QList<int> table(pattern.size() + 2, untouched);
+    SearchKernels::buildFailureTable(SearchKernels::unitsOf(pattern), pattern.size(), table.data());
+    QCOMPARE(table, expected + QList<int>{untouched});
+}
+
 void tst_Searches::sizeLine_data()
 {
     QTest::addColumn<QString>("message");
@@ -334,7 +373,8 @@ void tst_Searches::horspoolNoticeHasNoLineEnd()
 
 // Random texts over a few small alphabets, each holding some of: ASCII, '?', a
 // Latin-1 letter above 127, a unit above 255 and a surrogate pair. Short texts
-// make matches, overlaps, empty texts and too-long patterns common.
+// make matches, overlaps, empty texts and too-long patterns common; patterns
+// cut from the message may split a surrogate pair.
 void tst_Searches::randomAgainstStdSearch()
 {
     const QString pieces[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
@@ -355,19 +395,22 @@ void tst_Searches::randomAgainstStdSearch()
     int withMatches = 0;
     const int cases = 4000;
     for (int c = 0; c < cases; ++c) {
+        // One case in six is long, over a wider alphabet, for the scans'
+        // many-at-once blocks and long shifts.
+        const bool longCase = below(6) == 0;
         QList<int> alphabet;
-        const int letters = 2 + below(2);
+        const int letters = longCase ? 2 + below(pieceCount - 1) : 2 + below(2);
         while (alphabet.size() < letters)
             alphabet.append(below(pieceCount));
 
-        const QString message = randomText(alphabet, below(24));
+        const QString message = randomText(alphabet, below(longCase ? 300 : 24));
         QString pattern;
         if (below(3) == 0 && !message.isEmpty()) {
             // A piece of the message, so that most of these cases match.
             const int from = below(int(message.size()));
-            pattern = message.mid(from, below(6));
+            pattern = message.mid(from, below(longCase ? 48 : 6));
         } else {
-            pattern = randomText(alphabet, below(7));
+            pattern = randomText(alphabet, below(longCase ? 12 : 7));
         }
 
         const MatchList expected = referencePositions(message, pattern);

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Turns the JSON of stringsearch-bench into docs/bench.md and docs/bench.png.
 
 Usage: bench/report.py RESULTS.json [--out-dir docs]
@@ -84,11 +84,18 @@ def write_markdown(speeds, extra, context, path, png_name):
                "`std_bmh`, `std_bm`, `qbytearraymatcher` and `memmem` the UTF-8 bytes (the same as "
                "Latin-1 on the ASCII corpora). `horspool` is the part of `HORSPOOL` that its stopwatches "
                "time: the shift table and the scan, without the conversion made before them.\n")
+    units = int(context.get("corpus_units", 0)) if context else 0
+    if units:
+        size = f"{units / 2**20:g} Mi characters per corpus"
+        if units < 64 * 2**20:
+            size += (" (short mode: small corpora and a brief minimum time, so the figures are rough "
+                     "and the loading and memory runs are on 4 MiB)")
+        out.append(f"Corpus size: {size}.\n")
     if context:
         out.append(f"Machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
                    f"{platform.system()}; run on {context.get('date', '?')}.\n")
     out.append("![GB/s against pattern length](bench.png)\n")
-    out.append("Regenerate: `scripts/bench` (see the README's Benchmarks section).\n")
+    out.append("Regenerate: `bench/run` (see the README's Benchmarks section).\n")
 
     out.append("## Goals\n")
     out.append("Each of our searches must be at least as fast as the named reference on the English, DNA "

@@ -390,7 +390,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
-    const std::vector<Corpus> corpora = makeCorpora(quick ? (2 << 20) : (64 << 20));
+    const qsizetype units = quick ? (2 << 20) : (64 << 20);
+    benchmark::AddCustomContext("corpus_units", std::to_string(units));
+    const std::vector<Corpus> corpora = makeCorpora(units);
     std::vector<std::unique_ptr<Case>> cases;
     registerSearches(corpora, cases);
     benchmark::RegisterBenchmark("load/readFile", loadReadFile)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+#include <sys/mman.h>
+
 namespace {
 
 // Positions are 32-bit, so no stored text may be longer than this.
@@ -32,6 +34,44 @@ qint64 unitBytes(QStringConverter::Encoding encoding)
     }
 }
 
+// Large buffers here are filled once, front to back, right after they are
+// made. Asking for transparent huge pages spares most of the page faults,
+// which on a large file cost more than reading and decoding it.
+void preferHugePages(void *data, qint64 bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr quintptr hugePage = 2 << 20;
+    const quintptr begin = (quintptr(data) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(bytes)) & ~(hugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// The whole file, read straight into one buffer of its size, then whatever
+// lies beyond that size (a file that grew, or one without a size such as a
+// pipe). A read error stops it; the caller checks file.error().
+QByteArray readWhole(QFile &file)
+{
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    preferHugePages(bytes.data(), size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 step = file.read(bytes.data() + got, size - got);
+        if (step <= 0)
+            break; // an error, or the file shrank
+        got += step;
+    }
+    bytes.truncate(got);
+    if (file.error() == QFileDevice::NoError)
+        bytes += file.readAll();
+    return bytes;
+}
+
 // UTF-8, or the encoding a byte-order mark names; where the bytes are not
 // valid in it, Latin-1, so that no byte is lost or replaced.
 QString decodeText(const QByteArray &bytes)
@@ -39,13 +79,22 @@ QString decodeText(const QByteArray &bytes)
     const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
     // Stateless: a sequence cut off at the end is an error, not dropped.
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder(bytes);
+    // No encoding gives more code units than bytes; Latin-1 gives as many.
+    QString text(bytes.size(), Qt::Uninitialized);
+    preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
+    qsizetype units = decoder.appendToBuffer(text.data(), bytes) - text.data();
     // A partial unit at the end goes unreported by the UTF-16 and UTF-32
     // decoders: they replace or drop it.
     if (decoder.hasError() || bytes.size() % unitBytes(encoding) != 0) {
-        text = QString(); // free it before the fallback doubles the memory
-        text = QString::fromLatin1(bytes);
+        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+        auto *out = reinterpret_cast<char16_t *>(text.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = in[i];
+        units = bytes.size();
     }
+    text.truncate(units);
+    if (text.capacity() > 2 * text.size()) // a UTF-16 or UTF-32 file
+        text.squeeze();
     return text;
 }
 
@@ -97,7 +146,7 @@ void StringMatcher::readFile(const QString &path, QString target)
         refuse(tooLong);
         return;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError) {
         refuse(file.errorString());
         return;

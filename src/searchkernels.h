@@ -122,19 +122,41 @@ inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure
 }
 
 // Knuth-Morris-Pratt scan: one pass over the message that never steps back,
-// O(n + m) comparisons. While nothing is partially matched, units other than
-// the pattern's first leave the state at 0, so they are passed over in one find.
+// O(n + m) comparisons.
+//
+// While nothing is partially matched (q == 0 at position j), a long pattern
+// jumps with one find to the next s >= j where text[s, s + 2) equals the
+// pattern's first two units, and goes on with q = 2 after s + 1. That is the
+// state the machine itself would reach: no such pair starts in [j, s), so its
+// state stays at most 1 there and is 1 after s whatever came before; with no
+// pair left, q never reaches 2 again and nothing more matches. A pattern of
+// one unit jumps to that unit instead.
 template <typename OnMatch>
 bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
                      const int *failure, OnMatch onMatch)
 {
     const char16_t first = pattern[0];
+    const char16_t second = m > 1 ? pattern[1] : first;
     qsizetype q = 0; // pattern units matched so far
     for (qsizetype j = 0; j < n; ++j) {
         if (q == 0) {
-            j = findUnit(text, j, n, first);
-            if (j == n)
-                break;
+            if (m == 1) {
+                j = findUnit(text, j, n, first);
+                if (j == n)
+                    break;
+            } else {
+                const qsizetype s = findPair(text, j, n - 1, first, second, 1);
+                if (s == n - 1)
+                    break;
+                j = s + 1;
+                q = 2;
+                if (m == 2) {
+                    if (!onMatch(s))
+                        return false;
+                    q = failure[2];
+                }
+                continue;
+            }
         }
         while (q > 0 && pattern[q] != text[j])
             q = failure[q];

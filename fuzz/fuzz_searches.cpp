@@ -8,6 +8,7 @@
 // overlap; a byte from 0xC0 up is followed by two bytes giving any code unit
 // (little-endian), surrogates and units above 255 included.
 
+#include "consolecapture.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -19,18 +20,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <streambuf>
 
 namespace {
-
-// Swallows the searches' console lines, which would drown the fuzzer's own.
-class NullBuffer : public std::streambuf
-{
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
-};
 
 // A small alphabet, so that matches are common and overlap, with '?' and two
 // units that Horspool's Latin-1 bytes also read as '?' (U+013F and a high
@@ -82,9 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     static StringMatcher matcher;
     window = &matcher;
 
-    static NullBuffer discard;
-    std::cerr.rdbuf(&discard);
-    std::cout.rdbuf(&discard);
+    // The searches' console lines would drown the fuzzer's own.
+    static ConsoleSilence silence;
     return 0;
 }
 

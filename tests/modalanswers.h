@@ -14,8 +14,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 // Answers, in order, the modal windows that a slot under test opens, as a
 // user would: a timer looks for the active modal widget and applies the next
@@ -157,22 +155,6 @@ private:
     QTimer timer;
     QQueue<Answer> answers;
     QList<Handled> handledModals;
-};
-
-// Collects what is written to std::cerr while it lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture() : old(std::cerr.rdbuf(sink.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(old); }
-    StandardErrorCapture(const StandardErrorCapture &) = delete;
-    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
-
-    std::string text() const { return sink.str(); }
-
-private:
-    std::ostringstream sink;
-    std::streambuf *old;
 };
 
 // The offscreen platform warns each time a dialog is shown that it cannot

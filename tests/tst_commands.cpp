@@ -2,57 +2,23 @@
 // ticking the check box, clicking. Checks the whole console log, the result
 // labels, the statistics and the state around each search.
 
+#include "boxevents.h"
+#include "consolecapture.h"
 #include "stringmatcherprobe.h"
 
-#include <QEnterEvent>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include <functional>
 #include <iostream>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 enum Algorithm { Naive, Knuth, Boyer };
-
-// Holds what a program writes to a standard stream until destroyed, then
-// gives the stream its own buffer back. onFlush runs at every flush, which on
-// the unit-buffered standard error means during every write.
-class CapturedStream : public std::stringbuf
-{
-public:
-    explicit CapturedStream(std::ostream &stream) : stream(stream), previous(stream.rdbuf(this)) {}
-    ~CapturedStream() override { stream.rdbuf(previous); }
-    CapturedStream(const CapturedStream &) = delete;
-    CapturedStream &operator=(const CapturedStream &) = delete;
-
-    // Bytes as written: Latin-1 keeps one character per byte.
-    QString text() const
-    {
-        const std::string bytes = str();
-        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    }
-
-    std::function<void()> onFlush;
-
-protected:
-    int sync() override
-    {
-        if (onFlush)
-            onFlush();
-        return 0;
-    }
-
-private:
-    std::ostream &stream;
-    std::streambuf *previous;
-};
 
 // Records, in order, every change of a watched widget's enabled state.
 class EnabledTrace : public QObject
@@ -142,16 +108,14 @@ int runCommand(StringMatcher &window, int algorithm)
 // goes on to the buttons.
 void typeInto(myTextEdit *box, const QString &text)
 {
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(box, &enter);
+    sendEnter(box);
     for (const QChar c : text) {
         if (c.unicode() < 128)
             QTest::keyClicks(box, QString(c));
         else // keyClicks knows only the keys of ASCII characters
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(box, &leave);
+    sendLeave(box);
 }
 
 void clickCheckBox(QCheckBox *box)
@@ -349,8 +313,8 @@ void tst_Commands::search()
 
     QString errText, outText;
     {
-        CapturedStream err(std::cerr);
-        CapturedStream out(std::cout);
+        StreamCapture err(std::cerr);
+        StreamCapture out(std::cout);
         QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
         errText = err.text();
         outText = out.text();
@@ -467,8 +431,8 @@ void tst_Commands::figuresFlow()
     QString errText;
     bool injected = false;
     {
-        CapturedStream err(std::cerr);
-        CapturedStream out(std::cout);
+        StreamCapture err(std::cerr);
+        StreamCapture out(std::cout);
         err.onFlush = [&] {
             // The algorithm writes only its size line; anything after it is
             // the presenter's.
@@ -527,7 +491,7 @@ void tst_Commands::failedSearchKeepsResult()
     clickCheckBox(probe.searchAllBox());
     QPushButton *button = buttonOf(probe, algorithm);
     {
-        CapturedStream err(std::cerr);
+        StreamCapture err(std::cerr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
     const int column = columnOf(algorithm);
@@ -540,8 +504,8 @@ void tst_Commands::failedSearchKeepsResult()
     QCOMPARE(probe.patternText(), QStringLiteral("abcx"));
     QString errText, outText;
     {
-        CapturedStream err(std::cerr);
-        CapturedStream out(std::cout);
+        StreamCapture err(std::cerr);
+        StreamCapture out(std::cout);
         QTest::mouseClick(button, Qt::LeftButton);
         errText = err.text();
         outText = out.text();
@@ -584,8 +548,8 @@ void tst_Commands::saveButton()
     typeInto(probe.messageBox(), message);
     typeInto(probe.patternBox(), pattern);
 
-    CapturedStream err(std::cerr);
-    CapturedStream out(std::cout);
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
     QString states;
     for (const QChar step : sequence) {
         const int algorithm = step == 'n' ? Naive : step == 'k' ? Knuth : Boyer;
@@ -628,8 +592,8 @@ void tst_Commands::reentryGuard()
     int result = -2;
     QString errText, outText;
     {
-        CapturedStream err(std::cerr);
-        CapturedStream out(std::cout);
+        StreamCapture err(std::cerr);
+        StreamCapture out(std::cout);
         result = runCommand(window, algorithm);
         errText = err.text();
         outText = out.text();
@@ -698,8 +662,8 @@ void tst_Commands::duringSearch()
     bool sampled = false;
     bool runningDuring = false, othersDisabled = false, ownEnabled = false, saveDisabled = false;
     {
-        CapturedStream err(std::cerr);
-        CapturedStream out(std::cout);
+        StreamCapture err(std::cerr);
+        StreamCapture out(std::cout);
         // The first write is the algorithm's size line: the search is under way.
         err.onFlush = [&] {
             if (sampled)
@@ -757,8 +721,8 @@ void tst_Commands::checkBoxReadAtStart()
         clickCheckBox(probe.searchAllBox());
     const int column = columnOf(algorithm);
 
-    CapturedStream err(std::cerr);
-    CapturedStream out(std::cout);
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
     bool clicked = false;
     err.onFlush = [&] {
         if (!clicked) {

@@ -2,12 +2,12 @@
 // dialog: what is stored, which flags are set, what the boxes keep showing,
 // and that every refused load says why and changes nothing.
 
+#include "boxevents.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
 
-#include <QEnterEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -33,19 +33,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-void sendEnter(QWidget *widget)
-{
-    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
-    QEnterEvent enter(inside, widget->mapToGlobal(inside), widget->mapToGlobal(inside));
-    QCoreApplication::sendEvent(widget, &enter);
-}
-
-void sendLeave(QWidget *widget)
-{
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &leave);
 }
 
 QString everyByteAsLatin1()

@@ -1,6 +1,7 @@
 // Hostile files: whatever bytes a file holds, loading it keeps one character
 // per decoded unit, and every search over it still agrees with std::search.
 
+#include "consolecapture.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
 
@@ -12,34 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <iostream>
-#include <streambuf>
-
 namespace {
-
-class NullBuffer : public std::streambuf
-{
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
-};
-
-// Sends std::cerr and std::cout nowhere while it lives.
-class Silence
-{
-public:
-    Silence() : err(std::cerr.rdbuf(&discard)), out(std::cout.rdbuf(&discard)) {}
-    ~Silence()
-    {
-        std::cerr.rdbuf(err);
-        std::cout.rdbuf(out);
-    }
-
-private:
-    NullBuffer discard;
-    std::streambuf *err;
-    std::streambuf *out;
-};
 
 // Every byte as the character of the same number.
 QString latin1Reading(const QByteArray &bytes)
@@ -92,7 +66,7 @@ QString loadReportingWarning(StringMatcher &window, const QString &path, const Q
 void checkAlgorithms(StringMatcher &window, const QString &message, const QString &pattern)
 {
     StringMatcherProbe probe(window);
-    Silence silence;
+    ConsoleSilence silence;
     for (const bool all : {false, true}) {
         probe.searchAll() = all;
         const MatchList expected = referenceMatches(message, pattern, all);
@@ -107,7 +81,7 @@ void checkAlgorithms(StringMatcher &window, const QString &message, const QStrin
 void checkCommands(StringMatcher &window)
 {
     StringMatcherProbe probe(window);
-    Silence silence;
+    ConsoleSilence silence;
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
         const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);

@@ -2,6 +2,7 @@
 // both modes, finds exactly the occurrences planted in it, and an empty
 // pattern matches at all n + 1 positions.
 
+#include "consolecapture.h"
 #include "stringmatcherprobe.h"
 
 #include <QFile>
@@ -11,36 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iostream>
-#include <streambuf>
 
 namespace {
 
 constexpr qsizetype fileSize = qsizetype(256) << 20;
 const QString pattern = QStringLiteral("zazaz");
-
-class NullBuffer : public std::streambuf
-{
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
-};
-
-// Sends std::cerr and std::cout to the given buffer while it lives.
-class Redirect
-{
-public:
-    explicit Redirect(std::streambuf *to) : err(std::cerr.rdbuf(to)), out(std::cout.rdbuf(to)) {}
-    ~Redirect()
-    {
-        std::cerr.rdbuf(err);
-        std::cout.rdbuf(out);
-    }
-
-private:
-    std::streambuf *err;
-    std::streambuf *out;
-};
 
 enum Algorithm { Naive, Knuth, Horspool };
 
@@ -135,10 +111,9 @@ void tst_Large::algorithms()
         return;
     probe.searchAll() = all;
 
-    NullBuffer discard;
     MatchList found;
     {
-        Redirect quiet(&discard);
+        ConsoleSilence quiet;
         const QString &message = probe.messageText();
         found = algorithm == Naive  ? window.NAIVE(message, pattern)
               : algorithm == Knuth  ? window.KNUTHMORRIS(message, pattern)
@@ -161,7 +136,7 @@ void tst_Large::commandsLogToFile()
     {
         std::filebuf log;
         QVERIFY(log.open(logPath.toStdString(), std::ios::out | std::ios::binary));
-        Redirect toFile(&log);
+        ConsoleRedirect toFile(&log);
         QCOMPARE(window.startNaiveSearch(), 0);
         QCOMPARE(window.startKnuthSearch(), 0);
         QCOMPARE(window.startBoyerSearch(), 0);
@@ -201,10 +176,9 @@ void tst_Large::emptyPatternEverywhere()
         return;
     probe.searchAll() = true;
 
-    NullBuffer discard;
     MatchList found;
     {
-        Redirect quiet(&discard);
+        ConsoleSilence quiet;
         const QString &message = probe.messageText();
         found = algorithm == Naive  ? window.NAIVE(message, QString())
               : algorithm == Knuth  ? window.KNUTHMORRIS(message, QString())

@@ -2,33 +2,12 @@
 // two times it writes in each case, and that it touches no other algorithm's.
 // Only whether a value was written is checked, never what time it holds.
 
+#include "consolecapture.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
 
-#include <iostream>
-#include <sstream>
-
 namespace {
-
-// Silences standard error and standard output for its lifetime.
-class QuietConsole
-{
-public:
-    QuietConsole() : oldErr(std::cerr.rdbuf(sink.rdbuf())), oldOut(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietConsole()
-    {
-        std::cerr.rdbuf(oldErr);
-        std::cout.rdbuf(oldOut);
-    }
-    QuietConsole(const QuietConsole &) = delete;
-    QuietConsole &operator=(const QuietConsole &) = delete;
-
-private:
-    std::ostringstream sink;
-    std::streambuf *oldErr;
-    std::streambuf *oldOut;
-};
 
 // The six working values in declaration order, each pre-set to its own
 // sentinel so that a write to the wrong one shows.
@@ -126,7 +105,7 @@ void tst_Record::workingValues()
     probe.searchAll() = all;
 
     {
-        QuietConsole quiet;
+        ConsoleSilence quiet;
         switch (firstIndex) {
         case 0: window.KNUTHMORRIS(message, pattern); break;
         case 2: window.HORSPOOL(message, pattern); break;

@@ -1,6 +1,7 @@
 // The saved report: its text byte for byte, the real save dialog, replacing
 // an existing file, and saves that fail without destroying anything.
 
+#include "consolecapture.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -152,7 +153,7 @@ void tst_Report::savedThroughDialog()
 
     ModalAnswers answers;
     answers.chooseFile(path);
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     QTest::mouseClick(probe.saveButton(), Qt::LeftButton);
 
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
@@ -162,7 +163,7 @@ void tst_Report::savedThroughDialog()
     QCOMPARE(answers.fileDialogs[0].directory, QDir::currentPath());
     QCOMPARE(answers.fileDialogs[0].mode, QFileDialog::AcceptSave);
     QCOMPARE(probe.saveFileName(), path);
-    QCOMPARE(standardError.text(), std::string("got here"));
+    QCOMPARE(standardError.str(), std::string("got here"));
 
     const QByteArray saved = contents(path);
     const qsizetype firstLineEnd = saved.indexOf('\n');
@@ -250,7 +251,7 @@ void tst_Report::saveTwice()
     StringMatcher window;
     StringMatcherProbe probe(window);
     const QString path = directory->filePath(QStringLiteral("twice.txt"));
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     ModalAnswers answers; // none expected
 
     setExample(probe);
@@ -265,7 +266,7 @@ void tst_Report::saveTwice()
     QVERIFY(later.startsWith(QLatin1String("SaveFile Produced At 3:07:10 pm\n\nThe message searched was     2 ")));
     QVERIFY(later.endsWith(QLatin1String("\t\t12\t\t4\t\t5")));
 
-    QCOMPARE(standardError.text(), std::string("got heregot here"));
+    QCOMPARE(standardError.str(), std::string("got heregot here"));
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
     QCOMPARE(QDir(directory->path()).entryList(QDir::Files), QStringList{QStringLiteral("twice.txt")});
 }
@@ -285,12 +286,12 @@ void tst_Report::replaceExisting()
     ModalAnswers answers;
     answers.chooseFile(path);
     answers.replaceFile();
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     window.saveInformation();
 
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
     QVERIFY(answers.allAnswered());
-    QCOMPARE(standardError.text(), std::string("got here"));
+    QCOMPARE(standardError.str(), std::string("got here"));
     const QByteArray saved = contents(path);
     QCOMPARE(saved.size(), 358);
     QVERIFY(saved.startsWith("SaveFile Produced At "));
@@ -313,7 +314,7 @@ void tst_Report::cancelledDialog()
     ModalAnswers answers;
     answers.cancelFile();
     answers.closeWarning();
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     window.saveInformation();
     QDir::setCurrent(oldCurrent);
 
@@ -327,7 +328,7 @@ void tst_Report::cancelledDialog()
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file : No file name specified"));
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(standardError.text(), std::string());
+    QCOMPARE(standardError.str(), std::string());
     QCOMPARE(QDir(directory->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
@@ -354,7 +355,7 @@ void tst_Report::unwritable()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ModalAnswers answers;
     answers.closeWarning();
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     window.writeFile(path, window.reportText(QTime(9, 0)));
 
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
@@ -362,7 +363,7 @@ void tst_Report::unwritable()
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
-    QCOMPARE(standardError.text(), std::string());
+    QCOMPARE(standardError.str(), std::string());
     QCOMPARE(QDir(directory->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
@@ -381,7 +382,7 @@ void tst_Report::failedWriteKeepsOldFile()
 
     ModalAnswers answers;
     answers.closeWarning();
-    StandardErrorCapture standardError;
+    StreamCapture standardError(std::cerr);
     {
         FileSizeLimit limit(100);
         QVERIFY(limit.ok);
@@ -393,7 +394,7 @@ void tst_Report::failedWriteKeepsOldFile()
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: File too large").arg(path));
-    QCOMPARE(standardError.text(), std::string("got here"));
+    QCOMPARE(standardError.str(), std::string("got here"));
     QCOMPARE(contents(path), old);
     QCOMPARE(QDir(directory->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("kept.txt")});

@@ -2,6 +2,7 @@
 // positions in both modes, their "not found" answers, the Horspool shift table
 // and what they write to the console.
 
+#include "consolecapture.h"
 #include "searchkernels.h"
 #include "stringmatcherprobe.h"
 
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <iostream>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -27,40 +26,6 @@ const char *nameOf(Algorithm algorithm)
     }
     return "?";
 }
-
-// Takes over standard error and standard output for its lifetime, so that a
-// test can read what the searches print (or keep a long run quiet).
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-        : oldErr(std::cerr.rdbuf(err.rdbuf())), oldOut(std::cout.rdbuf(out.rdbuf()))
-    {
-    }
-    ~ConsoleCapture()
-    {
-        std::cerr.rdbuf(oldErr);
-        std::cout.rdbuf(oldOut);
-    }
-    ConsoleCapture(const ConsoleCapture &) = delete;
-    ConsoleCapture &operator=(const ConsoleCapture &) = delete;
-
-    std::string takeErr() { return take(err); }
-    std::string takeOut() { return take(out); }
-
-private:
-    static std::string take(std::ostringstream &stream)
-    {
-        std::string text = stream.str();
-        stream.str(std::string());
-        return text;
-    }
-
-    std::ostringstream err;
-    std::ostringstream out;
-    std::streambuf *oldErr;
-    std::streambuf *oldOut;
-};
 
 MatchList run(StringMatcher &window, Algorithm algorithm, bool all, const QString &message,
               const QString &pattern)

@@ -1,33 +1,11 @@
 // The input box on its own: placeholder clearing, the leave report, the key
 // report and the search lock.
 
+#include "boxevents.h"
 #include "mytextedit.h"
 
-#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-void sendEnter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void sendLeave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-// A press and release inside the box, where a user's click lands.
-void clickInside(myTextEdit &box, QPoint at = QPoint(10, 10))
-{
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-} // namespace
 
 class tst_TextBox : public QObject
 {
@@ -122,7 +100,7 @@ void tst_TextBox::placeholderClearing()
     QSignalSpy changes(&box, SIGNAL(stringChanged()));
     QSignalSpy exits(&box, SIGNAL(mouseExit(string)));
     if (byClick)
-        clickInside(box);
+        clickInside(&box);
     else
         sendEnter(&box);
 
@@ -244,7 +222,7 @@ void tst_TextBox::lock()
         QTest::keyClick(&box, Qt::Key_X);
     } else if (event == "click") {
         // Right of the end of the first line: the cursor would move to its end.
-        clickInside(box, QPoint(150, 8));
+        clickInside(&box, QPoint(150, 8));
     } else if (event == "enter") {
         sendEnter(&box);
     } else {

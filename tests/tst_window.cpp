@@ -1,9 +1,9 @@
 // The window: its widgets and their places, the wiring, the painted heading,
 // and the placeholder cycle of both input boxes driven by real events.
 
+#include "boxevents.h"
 #include "stringmatcherprobe.h"
 
-#include <QEnterEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,23 +45,6 @@ QString shownText(QWidget *widget)
     if (auto *box = qobject_cast<myTextEdit *>(widget))
         return box->toPlainText();
     return QStringLiteral("<no text>");
-}
-
-void sendEnter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void sendLeave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void clickInside(myTextEdit *box)
-{
-    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
 }
 
 // The input that a data row names, "message" or "pattern".

@@ -93,6 +93,22 @@ private:
     std::streambuf *previous;
 };
 
+// What an action wrote to std::cerr and to std::cout, as Latin-1 text.
+struct ConsoleText
+{
+    QString err;
+    QString out;
+};
+
+template <typename Action>
+ConsoleText consoleTextOf(Action &&action)
+{
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
+    action();
+    return {err.text(), out.text()};
+}
+
 // Holds what is written to std::cerr and to std::cout, each on its own.
 class ConsoleCapture
 {

@@ -311,14 +311,8 @@ void tst_Commands::search()
         clickCheckBox(probe.searchAllBox());
     QCOMPARE(probe.searchAllBox()->checkState(), all ? Qt::Checked : Qt::Unchecked);
 
-    QString errText, outText;
-    {
-        StreamCapture err(std::cerr);
-        StreamCapture out(std::cout);
-        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
-        errText = err.text();
-        outText = out.text();
-    }
+    const auto [errText, outText] =
+        consoleTextOf([&] { QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton); });
 
     const QRegularExpressionMatch logged = matchLog(log, errText);
     QVERIFY2(logged.hasMatch(), describe(log, errText).constData());
@@ -502,14 +496,7 @@ void tst_Commands::failedSearchKeepsResult()
 
     typeInto(probe.patternBox(), QStringLiteral("x"));
     QCOMPARE(probe.patternText(), QStringLiteral("abcx"));
-    QString errText, outText;
-    {
-        StreamCapture err(std::cerr);
-        StreamCapture out(std::cout);
-        QTest::mouseClick(button, Qt::LeftButton);
-        errText = err.text();
-        outText = out.text();
-    }
+    const auto [errText, outText] = consoleTextOf([&] { QTest::mouseClick(button, Qt::LeftButton); });
     QVERIFY2(matchLog(notFoundLog, errText).hasMatch(), describe(notFoundLog, errText).constData());
     QCOMPARE(outText, notFoundOutput);
     QCOMPARE(labelOf(probe, algorithm)->text(), foundLabel);
@@ -590,14 +577,7 @@ void tst_Commands::reentryGuard()
 
     probe.searchRunning() = true;
     int result = -2;
-    QString errText, outText;
-    {
-        StreamCapture err(std::cerr);
-        StreamCapture out(std::cout);
-        result = runCommand(window, algorithm);
-        errText = err.text();
-        outText = out.text();
-    }
+    const auto [errText, outText] = consoleTextOf([&] { result = runCommand(window, algorithm); });
     QCOMPARE(result, 0);
     QCOMPARE(started.count(), 0);
     QCOMPARE(ended.count(), 0);

@@ -24,6 +24,16 @@ struct LoadState
           messageShown(probe.messageBox()->toPlainText()), patternShown(probe.patternBox()->toPlainText())
     {
     }
+    // Fails the test where the load changed any of it.
+    void verifyUnchanged(StringMatcherProbe &probe) const
+    {
+        QCOMPARE(probe.messageText(), messageText);
+        QCOMPARE(probe.patternText(), patternText);
+        QCOMPARE(probe.messageEdited(), messageEdited);
+        QCOMPARE(probe.patternEdited(), patternEdited);
+        QCOMPARE(probe.messageBox()->toPlainText(), messageShown);
+        QCOMPARE(probe.patternBox()->toPlainText(), patternShown);
+    }
     QString messageText, patternText;
     bool messageEdited, patternEdited;
     QString messageShown, patternShown;
@@ -238,12 +248,7 @@ void tst_Files::cancelledDialog()
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
-    QCOMPARE(probe.messageText(), before.messageText);
-    QCOMPARE(probe.patternText(), before.patternText);
-    QCOMPARE(probe.messageEdited(), before.messageEdited);
-    QCOMPARE(probe.patternEdited(), before.patternEdited);
-    QCOMPARE(probe.messageBox()->toPlainText(), before.messageShown);
-    QCOMPARE(probe.patternBox()->toPlainText(), before.patternShown);
+    before.verifyUnchanged(probe);
 }
 
 void tst_Files::refused_data()
@@ -301,12 +306,9 @@ void tst_Files::refused()
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
-    QCOMPARE(probe.messageText(), before.messageText);
-    QCOMPARE(probe.patternText(), before.patternText);
-    QCOMPARE(probe.messageEdited(), before.messageEdited);
-    QCOMPARE(probe.patternEdited(), before.patternEdited);
-    QCOMPARE(probe.messageBox()->toPlainText(), before.messageShown);
-    QCOMPARE(probe.patternBox()->toPlainText(), before.patternShown);
+    before.verifyUnchanged(probe);
+    if (QTest::currentTestFailed())
+        return;
 
     // Still a placeholder: entry clears it, leaving puts it back (the
     // pattern's without its second line, the hint shown only at start).

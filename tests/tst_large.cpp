@@ -20,6 +20,19 @@ const QString pattern = QStringLiteral("zazaz");
 
 enum Algorithm { Naive, Knuth, Horspool };
 
+// One algorithm over the window's stored message, its console lines (the
+// echo of the whole message among them) discarded.
+MatchList searchStored(StringMatcher &window, int algorithm, const QString &searched)
+{
+    const QString &message = StringMatcherProbe(window).messageText();
+    ConsoleSilence quiet;
+    switch (algorithm) {
+    case Naive: return window.NAIVE(message, searched);
+    case Knuth: return window.KNUTHMORRIS(message, searched);
+    default: return window.HORSPOOL(message, searched);
+    }
+}
+
 } // namespace
 
 class tst_Large : public QObject
@@ -111,14 +124,7 @@ void tst_Large::algorithms()
         return;
     probe.searchAll() = all;
 
-    MatchList found;
-    {
-        ConsoleSilence quiet;
-        const QString &message = probe.messageText();
-        found = algorithm == Naive  ? window.NAIVE(message, pattern)
-              : algorithm == Knuth  ? window.KNUTHMORRIS(message, pattern)
-                                    : window.HORSPOOL(message, pattern);
-    }
+    const MatchList found = searchStored(window, algorithm, pattern);
     QCOMPARE(found, all ? planted : planted.first(1));
 }
 
@@ -176,14 +182,7 @@ void tst_Large::emptyPatternEverywhere()
         return;
     probe.searchAll() = true;
 
-    MatchList found;
-    {
-        ConsoleSilence quiet;
-        const QString &message = probe.messageText();
-        found = algorithm == Naive  ? window.NAIVE(message, QString())
-              : algorithm == Knuth  ? window.KNUTHMORRIS(message, QString())
-                                    : window.HORSPOOL(message, QString());
-    }
+    const MatchList found = searchStored(window, algorithm, QString());
     QCOMPARE(found.size(), fileSize + 1);
     const qint32 *positions = found.constData();
     qsizetype wrong = 0;

@@ -174,9 +174,11 @@ const std::vector<std::pair<const char *, Count>> &implementations()
 Case makeCase(const Corpus &corpus, const QString &pattern)
 {
     Case c{&corpus, pattern, pattern.toUtf8(), {}, {}, false, 0};
-    c.bothLatin1 = QtPrivate::isLatin1(corpus.text) && QtPrivate::isLatin1(pattern);
-    c.messageBytes = SearchKernels::unitBytes(corpus.text, c.bothLatin1);
-    c.patternBytes = SearchKernels::unitBytes(pattern, c.bothLatin1);
+    bool wideMessage = false;
+    bool widePattern = false;
+    c.messageBytes = SearchKernels::unitBytes(corpus.text, wideMessage);
+    c.patternBytes = SearchKernels::unitBytes(pattern, widePattern);
+    c.bothLatin1 = !wideMessage && !widePattern;
     const QStringMatcher matcher(pattern);
     c.expected = countAll(corpus.text.size(), [&](qsizetype from) {
         return matcher.indexIn(QStringView(corpus.text), from);

@@ -29,19 +29,22 @@ inline const char16_t *unitsOf(const QString &text)
 }
 
 // One byte per code unit for Horspool, made before its stopwatches start: the
-// Latin-1 bytes where both texts are Latin-1. Otherwise every unit gives its
-// low byte rather than Latin-1's '?': candidates are confirmed on the units
-// then, and text outside Latin-1 would be nearly all '?', leaving the shift
-// table nothing to tell apart.
-inline QByteArray unitBytes(const QString &text, bool bothLatin1)
+// low byte of each unit, which is its Latin-1 byte wherever the unit is up to
+// 255. Text outside Latin-1 keeps bytes that tell its letters apart then
+// (Latin-1's '?' would make it nearly all one byte), and candidates are
+// confirmed on the units. wide tells whether any unit is above 255; the same
+// pass finds it out.
+inline QByteArray unitBytes(const QString &text, bool &wide)
 {
-    if (bothLatin1)
-        return text.toLatin1();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     const char16_t *units = unitsOf(text);
     char *out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
+    char16_t allBits = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         out[i] = char(units[i] & 0xff);
+        allBits |= units[i];
+    }
+    wide = allBits > 0xff;
     return bytes;
 }
 
@@ -181,28 +184,55 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// Index of the first i in [from, end) with text[i] == last and
-// text[i - back] == before, or end; text[i - back] must exist for every such
-// i. Sixteen positions per compare.
-inline qsizetype findBytePair(const uchar *text, qsizetype from, qsizetype end, uchar last,
-                              uchar before, qsizetype back)
+// The pattern's last four bytes (all of its bytes, one repeated, when it is
+// shorter), and where they next lie in a message, sixteen positions per step.
+// Made once per scan: the compares are set up outside the scan's loop.
+class ByteTail
 {
+public:
+    ByteTail(const uchar *pattern, qsizetype m)
+    {
+        for (int k = 0; k < 4; ++k) {
+            back[k] = qMin<qsizetype>(k, m - 1);
+            bytes[k] = pattern[m - 1 - back[k]];
 #if defined(__SSE2__)
-    const __m128i wantedLast = _mm_set1_epi8(char(last));
-    const __m128i wantedBefore = _mm_set1_epi8(char(before));
-    for (; from + 16 <= end; from += 16) {
-        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-        const __m128i befores = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from - back));
-        const int equal = _mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(lasts, wantedLast), _mm_cmpeq_epi8(befores, wantedBefore)));
-        if (equal != 0)
-            return from + __builtin_ctz(unsigned(equal));
-    }
+            wanted[k] = _mm_set1_epi8(char(bytes[k]));
 #endif
-    while (from < end && (text[from] != last || text[from - back] != before))
-        ++from;
-    return from;
-}
+        }
+    }
+
+    // Index of the first i in [from, end) where the bytes lie with the
+    // pattern's end at i, or end; from must be at least m - 1.
+    qsizetype find(const uchar *text, qsizetype from, qsizetype end) const
+    {
+#if defined(__SSE2__)
+        auto equal = [text](qsizetype at, const __m128i &wantedBytes) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at)),
+                                  wantedBytes);
+        };
+        for (; from + 16 <= end; from += 16) {
+            const __m128i equal01 = _mm_and_si128(equal(from, wanted[0]), equal(from - back[1], wanted[1]));
+            const __m128i equal23 = _mm_and_si128(equal(from - back[2], wanted[2]),
+                                                  equal(from - back[3], wanted[3]));
+            const int found = _mm_movemask_epi8(_mm_and_si128(equal01, equal23));
+            if (found != 0)
+                return from + __builtin_ctz(unsigned(found));
+        }
+#endif
+        while (from < end
+               && (text[from] != bytes[0] || text[from - back[1]] != bytes[1]
+                   || text[from - back[2]] != bytes[2] || text[from - back[3]] != bytes[3]))
+            ++from;
+        return from;
+    }
+
+private:
+    qsizetype back[4]; // distance of each byte from the pattern's end
+    uchar bytes[4];
+#if defined(__SSE2__)
+    __m128i wanted[4]; // each byte sixteen times
+#endif
+};
 
 // Boyer-Moore-Horspool scan over one byte per code unit, shift table
 // included. An alignment is compared only where the message byte under the
@@ -228,21 +258,26 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
     skip[lastByte] = 0;
     const qsizetype shiftAfterCandidate = shift[lastByte];
 
-    // Where no byte of the pattern moves it on by more than 16 (short
-    // patterns, small alphabets such as DNA's), each table step is a
-    // dependent load for a short way. Sixteen alignments tested at once on
-    // their last two bytes (the first two comparisons of the backward
-    // compare) go further per step then.
-    bool shortShifts = true;
-    for (qsizetype k = 0; k + 1 < m; ++k)
-        shortShifts = shortShifts && shift[pattern[k]] <= 16;
-    const qsizetype back = m > 1 ? 1 : 0;
-    const uchar beforeLast = pattern[m - 1 - back];
+    // Sixteen alignments tested at once on their last four bytes (the first
+    // comparisons of the backward compare) go further per step than the
+    // table's chain of dependent loads wherever the shifts are short. The
+    // mean shift over the pattern's own bytes stands for the shift on text
+    // that looks like the pattern: on natural text and small alphabets such
+    // as DNA it is a few bytes; where it is long (rare letters, random text
+    // over many bytes) the table loop goes further. The two meet near a mean
+    // of 20 bytes, measured on text in cache and in memory.
+    qsizetype shiftSum = 0;
+    for (qsizetype k = 0; k < m; ++k)
+        shiftSum += shift[pattern[k]];
+    const bool shortShifts = shiftSum < 20 * m;
+    // Bytes known equal at a candidate, counted from the pattern's end.
+    const qsizetype equalAtCandidate = shortShifts ? qMin<qsizetype>(m, 4) : 1;
+    const ByteTail tail(pattern, m);
 
     qsizetype i = m - 1; // message position under the pattern's last byte
     for (;;) {
         if (shortShifts) {
-            i = findBytePair(text, i, n, lastByte, beforeLast, back);
+            i = tail.find(text, i, n);
         } else {
             for (qsizetype k; i < n && (k = skip[text[i]]) != 0;)
                 i += k;
@@ -252,7 +287,7 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
         // The last bytes are equal: compare the others backwards from there,
         // inline, since most candidates fail within a byte or two.
         const qsizetype s = i - m + 1;
-        qsizetype k = m - 2;
+        qsizetype k = m - 1 - equalAtCandidate;
         while (k >= 0 && text[s + k] == pattern[k])
             --k;
         if (k < 0

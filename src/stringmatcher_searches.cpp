@@ -119,9 +119,11 @@ MatchList StringMatcher::HORSPOOL(QString message, QString pattern)
     const qsizetype m = pattern.size();
     logSizes(m, n);
 
-    const bool bytesAreUnits = QtPrivate::isLatin1(message) && QtPrivate::isLatin1(pattern);
-    const QByteArray patternBytes = SearchKernels::unitBytes(pattern, bytesAreUnits);
-    const QByteArray messageBytes = SearchKernels::unitBytes(message, bytesAreUnits);
+    bool wideMessage = false;
+    bool widePattern = false;
+    const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
+    const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
+    const bool bytesAreUnits = !wideMessage && !widePattern;
 
     boyerFirstTimer.start();
     boyerTotalTimer.start();

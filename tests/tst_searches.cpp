@@ -201,6 +201,21 @@ void tst_Searches::positions_data()
     const QString farShift = "a" + QString("b").repeated(19) + "c";
     QTest::newRow("long-shift") << QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b")
                                 << farShift << MatchList{30, 54};
+    // Forty-eight distinct units shift far on average: Horspool steps by its
+    // table there, elsewhere it tests the last four bytes of many alignments
+    // at once, so near misses of both kinds, and three-unit patterns, which
+    // repeat a byte of that test.
+    const QString distinct = QString("0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
+    QTest::newRow("long-shifts-distinct")
+        << QString(QString("~").repeated(20) + distinct + "x" + distinct.mid(1) + "~~~~~" + distinct)
+        << distinct << MatchList{20, 121};
+    QTest::newRow("last-four-then-differs")
+        << QString(QString("z").repeated(20) + "xbcdefgh" + "abczefgh" + "zzzzefgh" + "abcdefgh" + "zzz")
+        << "abcdefgh" << MatchList{44};
+    MatchList everyThird;
+    for (qint32 s = 2; s + 3 <= 36; s += 3)
+        everyThird.append(s);
+    QTest::newRow("blocks-three-units") << QString("abc").repeated(12) << "cab" << everyThird;
 
     // An empty pattern occurs before every unit and at the end.
     QTest::newRow("empty-pattern") << "abc" << "" << MatchList{0, 1, 2, 3};

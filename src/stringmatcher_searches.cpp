@@ -32,6 +32,18 @@ void matchEverywhere(MatchList &matches, qsizetype n, bool all)
         matches[s] = qint32(s);
 }
 
+// What a search does at each match: takes the first-match time once, at the
+// first match, keeps the position, and tells the scan whether to go on.
+auto recordMatch(MatchList &matches, int &firstMs, const QElapsedTimer &firstTimer, bool all)
+{
+    return [&matches, &firstMs, &firstTimer, all](qsizetype s) {
+        if (matches.isEmpty())
+            firstMs = int(firstTimer.elapsed());
+        matches.append(qint32(s));
+        return all;
+    };
+}
+
 } // namespace
 
 using SearchKernels::unitsOf;
@@ -56,12 +68,8 @@ MatchList StringMatcher::NAIVE(QString message, QString pattern)
             return matches;
     } else if (m <= n) {
         const bool finished = SearchKernels::naiveScan(
-            unitsOf(message), n, unitsOf(pattern), m, [this, &matches](qsizetype s) {
-                if (matches.isEmpty())
-                    naiveFirstMs = int(naiveFirstTimer.elapsed());
-                matches.append(qint32(s));
-                return searchAll;
-            });
+            unitsOf(message), n, unitsOf(pattern), m,
+            recordMatch(matches, naiveFirstMs, naiveFirstTimer, searchAll));
         if (!finished)
             return matches;
     }
@@ -92,12 +100,8 @@ MatchList StringMatcher::KNUTHMORRIS(QString message, QString pattern)
             return matches;
     } else {
         const bool finished = SearchKernels::knuthMorrisScan(
-            unitsOf(message), n, pat, m, failure.data(), [this, &matches](qsizetype s) {
-                if (matches.isEmpty())
-                    knuthFirstMs = int(knuthFirstTimer.elapsed());
-                matches.append(qint32(s));
-                return searchAll;
-            });
+            unitsOf(message), n, pat, m, failure.data(),
+            recordMatch(matches, knuthFirstMs, knuthFirstTimer, searchAll));
         if (!finished)
             return matches;
     }
@@ -139,12 +143,8 @@ MatchList StringMatcher::HORSPOOL(QString message, QString pattern)
         const bool finished = SearchKernels::horspoolScan(
             reinterpret_cast<const uchar *>(messageBytes.constData()), n,
             reinterpret_cast<const uchar *>(patternBytes.constData()), m, unitsOf(message),
-            unitsOf(pattern), bytesAreUnits, [this, &matches](qsizetype s) {
-                if (matches.isEmpty())
-                    boyerFirstMs = int(boyerFirstTimer.elapsed());
-                matches.append(qint32(s));
-                return searchAll;
-            });
+            unitsOf(pattern), bytesAreUnits,
+            recordMatch(matches, boyerFirstMs, boyerFirstTimer, searchAll));
         if (!finished)
             return matches;
     }

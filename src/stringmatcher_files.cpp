@@ -72,9 +72,21 @@ QByteArray readWhole(QFile &file)
     return bytes;
 }
 
-// UTF-8, or the encoding a byte-order mark names; where the bytes are not
-// valid in it, Latin-1, so that no byte is lost or replaced.
-QString decodeText(const QByteArray &bytes)
+// The most code units a file of this size can decode to: half its bytes
+// after a UTF-16 byte-order mark, else one unit per byte (the Latin-1 case).
+qint64 mostUnits(qint64 size, const QByteArray &head)
+{
+    const auto encoding = QStringConverter::encodingForData(head);
+    if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE)
+        return (size - 2) / 2;
+    return size;
+}
+
+} // namespace
+
+// Where the bytes are not valid in the encoding chosen, Latin-1, so that no
+// byte is lost or replaced.
+QString StringMatcher::decodeText(const QByteArray &bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
     // Stateless: a sequence cut off at the end is an error, not dropped.
@@ -97,18 +109,6 @@ QString decodeText(const QByteArray &bytes)
         text.squeeze();
     return text;
 }
-
-// The most code units a file of this size can decode to: half its bytes
-// after a UTF-16 byte-order mark, else one unit per byte (the Latin-1 case).
-qint64 mostUnits(qint64 size, const QByteArray &head)
-{
-    const auto encoding = QStringConverter::encodingForData(head);
-    if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE)
-        return (size - 2) / 2;
-    return size;
-}
-
-} // namespace
 
 void StringMatcher::setOpenMessageFile()
 {

@@ -1,0 +1,204 @@
+// Each scan must make exactly the character comparisons of its algorithm: the
+// same pairs as a textbook version of it, no fewer and no others, so that the
+// times the window shows are the algorithms' own costs. Counts and positions
+// are checked together, in both modes.
+
+#include "countedsearches.h"
+#include "searchreference.h"
+
+#include <QtTest>
+
+#include <iterator>
+#include <random>
+
+namespace {
+
+const Scan allScans[] = {Scan::Naive, Scan::KnuthMorrisPratt, Scan::Horspool};
+
+const QChar zhong(0x4E2D);
+const QChar wen(0x6587);
+const QChar sameLowByteAsZhong(0x012D); // Horspool reads both as byte 0x2D
+const QString grinning = QString::fromUtf8("\U0001F600"); // U+D83D U+DE00
+const QString grinningBig = QString::fromUtf8("\U0001F601"); // U+D83D U+DE01
+
+QString as(qsizetype count) { return QString(count, QLatin1Char('a')); }
+
+// Comparisons of one algorithm in all-instances and first-match mode.
+struct Expected
+{
+    qint64 all;
+    qint64 first;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Expected)
+
+class tst_Comparisons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textbookCounts_data();
+    void textbookCounts();
+    void programMatchesTextbook_data();
+    void programMatchesTextbook();
+    void randomTexts();
+};
+
+// The references themselves, against counts worked out by hand from the
+// algorithms' steps.
+void tst_Comparisons::textbookCounts_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<Expected>("naive");
+    QTest::addColumn<Expected>("knuth");
+    QTest::addColumn<Expected>("horspool");
+
+    QTest::newRow("abababa-aba") << "abababa" << "aba" << Expected{11, 3} << Expected{7, 3}
+                                 << Expected{9, 3};
+    QTest::newRow("aaaa-aa") << "aaaa" << "aa" << Expected{6, 2} << Expected{4, 2} << Expected{6, 2};
+    QTest::newRow("xyz-q") << "xyz" << "q" << Expected{3, 3} << Expected{3, 3} << Expected{3, 3};
+    QTest::newRow("case-abc") << "abcABCabc" << "abc" << Expected{11, 3} << Expected{9, 3}
+                              << Expected{7, 3};
+    // Knuth-Morris-Pratt reads the whole message even so; the others compare nothing.
+    QTest::newRow("longer-pattern") << "ab" << "abc" << Expected{0, 0} << Expected{2, 2}
+                                    << Expected{0, 0};
+    // Naive's worst case: m comparisons at each of the n - m + 1 alignments.
+    QTest::newRow("allA-ab") << as(64) << QString(as(7) + "b") << Expected{57 * 8, 57 * 8}
+                             << Expected{7 + 2 * 57, 7 + 2 * 57} << Expected{57, 57};
+    QTest::newRow("allA-aa") << as(64) << as(8) << Expected{57 * 8, 8} << Expected{64, 8}
+                             << Expected{57 * 8, 8};
+    // Horspool's worst case: the whole pattern compared at every alignment.
+    QTest::newRow("allA-baa") << as(64) << QString("b" + as(7)) << Expected{57, 57} << Expected{64, 64}
+                              << Expected{57 * 8, 57 * 8};
+    // Equal bytes of unequal units: one more comparison, on the units.
+    QTest::newRow("wide-same-byte") << QString(QString("a") + zhong) << QString(sameLowByteAsZhong)
+                                    << Expected{2, 2} << Expected{2, 2} << Expected{3, 3};
+}
+
+void tst_Comparisons::textbookCounts()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(Expected, naive);
+    QFETCH(Expected, knuth);
+    QFETCH(Expected, horspool);
+
+    const Expected wanted[] = {naive, knuth, horspool};
+    for (int i = 0; i < 3; ++i) {
+        for (const bool all : {true, false}) {
+            const Counted got = runCounted(allScans[i], Implementation::Textbook, message, pattern, all);
+            QCOMPARE(got.positions, referenceMatches(message, pattern, all));
+            QVERIFY2(got.comparisons == (all ? wanted[i].all : wanted[i].first),
+                     qPrintable(QStringLiteral("textbook %1 (%2) made %3 comparisons, want %4")
+                                    .arg(nameOf(allScans[i]), all ? "all" : "first")
+                                    .arg(got.comparisons)
+                                    .arg(all ? wanted[i].all : wanted[i].first)));
+        }
+    }
+}
+
+// Each algorithm's telling cases, with block boundaries of the scans'
+// many-at-once compares on both sides.
+void tst_Comparisons::programMatchesTextbook_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("overlap-aaaa") << "aaaa" << "aa";
+    QTest::newRow("overlap-abababa") << "abababa" << "aba";
+    QTest::newRow("case-abc") << "abcABCabc" << "abc";
+    QTest::newRow("none-xyz-q") << "xyz" << "q";
+    QTest::newRow("borders-abcab") << "abcabcabcabababcab" << "abcab";
+    QTest::newRow("borders-aabaaab") << "aabaaabaabaaabaaaab" << "aabaaab";
+    for (const int m : {2, 7, 8, 9, 33}) {
+        const QByteArray length = QByteArray::number(m);
+        QTest::newRow("allA-ab-" + length) << as(200) << QString(as(m - 1) + "b");
+        QTest::newRow("allA-aa-" + length) << as(200) << as(m);
+        QTest::newRow("allA-baa-" + length) << as(200) << QString("b" + as(m - 1));
+    }
+    const QString english = QStringLiteral(
+        "It was the best of times, it was the worst of times, it was the age of wisdom, "
+        "it was the age of foolishness, it was the epoch of belief, it was the epoch of incredulity.");
+    QTest::newRow("english-the") << english << "the";
+    QTest::newRow("english-epoch") << english << "the epoch of";
+    QTest::newRow("english-absent") << english << "zebra crossing";
+    QTest::newRow("english-one-unit") << english << "w";
+    const QString dna = QStringLiteral(
+        "ACGTTGCAACGTAGCTAGGATTACAGATCGATCGGATTACCGATTACAGGCTAGCTAACGTTAGCATGCATGATTACA");
+    QTest::newRow("dna-gattaca") << dna << "GATTACA";
+    QTest::newRow("dna-absent") << dna << "TTTTTTTT";
+    QTest::newRow("dna-short") << dna << "GC";
+    QTest::newRow("wide-units") << QString(QString(zhong) + wen + "?" + zhong + wen + wen + zhong)
+                                << QString(QString(zhong) + wen);
+    QTest::newRow("wide-same-byte") << QString(QString("ab") + zhong + "c" + sameLowByteAsZhong + "c")
+                                    << QString(QString(sameLowByteAsZhong) + "c");
+    QTest::newRow("question-vs-wide") << QString(QString(zhong) + "?" + wen + "?") << "?";
+    QTest::newRow("surrogates") << QString("a" + grinning + grinningBig + "b" + grinning) << grinning;
+    QTest::newRow("surrogate-high-half") << QString(grinning + grinningBig) << QString(grinning.at(0));
+    QTest::newRow("longer-pattern") << "abc" << "abcd";
+    QTest::newRow("longer-pattern-wide") << QString(zhong) << QString(QString(zhong) + wen);
+    QTest::newRow("empty-pattern") << "abc" << "";
+    QTest::newRow("empty-message") << "" << "a";
+    QTest::newRow("empty-both") << "" << "";
+}
+
+void tst_Comparisons::programMatchesTextbook()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    for (const Scan scan : allScans) {
+        for (const bool all : {true, false}) {
+            const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
+            const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
+            const QString context = QStringLiteral("%1 (%2)").arg(nameOf(scan), all ? "all" : "first");
+            QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
+            QVERIFY2(textbook.positions == program.positions, qPrintable(context));
+            QVERIFY2(program.comparisons == textbook.comparisons,
+                     qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                              .arg(program.comparisons)
+                                              .arg(textbook.comparisons)));
+        }
+    }
+}
+
+// Random texts over small alphabets of ASCII, '?', units above 255 with
+// clashing low bytes and surrogates; long enough for the blocks and their tails.
+void tst_Comparisons::randomTexts()
+{
+    const QString pieces[] = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
+    std::mt19937 random(20261222u);
+    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    const auto randomText = [&](int letters, int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[below(letters)];
+        return text;
+    };
+
+    for (int c = 0; c < 3000; ++c) {
+        const int letters = 2 + below(int(std::size(pieces)) - 1);
+        const QString message = randomText(letters, below(120));
+        const QString pattern = below(3) == 0 && !message.isEmpty()
+            ? message.mid(below(int(message.size())), 1 + below(12))
+            : randomText(letters, 1 + below(6));
+        for (const Scan scan : allScans) {
+            for (const bool all : {true, false}) {
+                const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
+                const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
+                QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons,
+                         qPrintable(QStringLiteral("case %1, %2 (%3): %4 comparisons, the textbook makes %5")
+                                        .arg(c)
+                                        .arg(nameOf(scan), all ? "all" : "first")
+                                        .arg(program.comparisons)
+                                        .arg(textbook.comparisons)));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(tst_Comparisons)
+#include "tst_comparisons.moc"

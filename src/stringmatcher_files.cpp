@@ -95,9 +95,31 @@ QString StringMatcher::decodeText(const QByteArray &bytes)
     QString text(bytes.size(), Qt::Uninitialized);
     preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
     qsizetype units = decoder.appendToBuffer(text.data(), bytes) - text.data();
-    // A partial unit at the end goes unreported by the UTF-16 and UTF-32
-    // decoders: they replace or drop it.
-    if (decoder.hasError() || bytes.size() % unitBytes(encoding) != 0) {
+    // The UTF-16 and UTF-32 decoders report none of these: a partial unit
+    // at the end (they replace or drop it), a lone surrogate (kept), and a
+    // UTF-32 value above 0x10FFFF (turned into other characters).
+    const auto wellFormedUnits = [&bytes, encoding] {
+        const qsizetype width = unitBytes(encoding);
+        if (width == 1)
+            return true; // UTF-8, which the decoder checks itself
+        if (bytes.size() % width != 0)
+            return false;
+        const bool bigEndian = encoding == QStringConverter::Utf16BE || encoding == QStringConverter::Utf32BE;
+        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+        bool lowDue = false; // the unit before was a high surrogate
+        for (qsizetype i = 0; i < bytes.size(); i += width) {
+            char32_t unit = 0;
+            for (qsizetype k = 0; k < width; ++k)
+                unit = unit << 8 | in[i + (bigEndian ? k : width - 1 - k)];
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (width == 4 ? high || low || unit > 0x10FFFF : low != lowDue)
+                return false;
+            lowDue = width == 2 && high;
+        }
+        return !lowDue;
+    };
+    if (decoder.hasError() || !wellFormedUnits()) {
         const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
         auto *out = reinterpret_cast<char16_t *>(text.data());
         for (qsizetype i = 0; i < bytes.size(); ++i)

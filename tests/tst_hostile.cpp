@@ -36,6 +36,16 @@ QByteArray utf16Bytes(const QString &units, bool bigEndian)
     return bytes;
 }
 
+QByteArray utf32Bytes(const QList<char32_t> &values, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const char32_t value : values) {
+        for (int k = 0; k < 4; ++k)
+            bytes.append(char(value >> 8 * (bigEndian ? 3 - k : k)));
+    }
+    return bytes;
+}
+
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QStringLiteral("input"));
@@ -114,8 +124,8 @@ private:
 };
 
 // Each file's bytes and the text that loading must store: the Latin-1
-// reading of every byte where they are not valid UTF-8, the code units after
-// the mark for UTF-16 with a byte-order mark.
+// reading of every byte where they are not valid in the encoding chosen
+// (UTF-8, or the one a byte-order mark names), else the text after the mark.
 void tst_Hostile::files()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -150,10 +160,26 @@ void tst_Hostile::files()
     const QByteArray noMark = utf16Bytes(wide, false);
     QTest::newRow("utf16le-no-bom") << noMark << latin1Reading(noMark);
     const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
-    QTest::newRow("utf16le-bom-lone-surrogates")
-        << QByteArray("\xFF\xFE") + utf16Bytes(loneSurrogates, false) << loneSurrogates;
+    const QByteArray loneSurrogateBytes = QByteArray("\xFF\xFE") + utf16Bytes(loneSurrogates, false);
+    QTest::newRow("utf16le-bom-lone-surrogates") << loneSurrogateBytes << latin1Reading(loneSurrogateBytes);
     const QByteArray oddLength = QByteArray("\xFF\xFE") + utf16Bytes(wide, false) + 'x';
     QTest::newRow("utf16le-bom-odd-length") << oddLength << latin1Reading(oddLength);
+
+    // UTF-32 values that are not characters: above U+10FFFF, one whose low
+    // bits alone make U+10000, and a surrogate.
+    const QList<char32_t> wideValues = {U'h', 0xE9, 0x20AC, 0x1F600, 0, U'\r', U'\n', 0x10FFFF};
+    QString wideText;
+    for (const char32_t value : wideValues)
+        wideText += QString::fromUcs4(&value, 1);
+    QTest::newRow("utf32le-bom") << QByteArray("\xFF\xFE\0\0", 4) + utf32Bytes(wideValues, false) << wideText;
+    QTest::newRow("utf32be-bom") << QByteArray("\0\0\xFE\xFF", 4) + utf32Bytes(wideValues, true) << wideText;
+    for (const char32_t bad : {char32_t(0x110000), char32_t(0x04010000), char32_t(0xD800)}) {
+        for (const bool bigEndian : {false, true}) {
+            const QByteArray bytes = (bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4))
+                                     + utf32Bytes({U'a', bad, U'b'}, bigEndian);
+            QTest::addRow("utf32%s-bom-%x", bigEndian ? "be" : "le", uint(bad)) << bytes << latin1Reading(bytes);
+        }
+    }
 }
 
 void tst_Hostile::loadAsMessage()

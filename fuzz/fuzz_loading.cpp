@@ -1,0 +1,277 @@
+// Fuzz target for loading: whatever bytes a file holds, the text that
+// decodeText (the decoding readFile uses) gives for them keeps every byte,
+// with nothing lost, replaced or added. It aborts unless this holds:
+//
+// - The encoding is the one a byte-order mark at the start names, the longer
+//   mark first: 00 00 FE FF UTF-32BE, FF FE 00 00 UTF-32LE, EF BB BF UTF-8,
+//   FE FF UTF-16BE, FF FE UTF-16LE. Without a mark it is UTF-8.
+// - If the bytes after the mark are well formed in that encoding, the mark is
+//   dropped and the text is well-formed UTF-16 that encodes in that encoding
+//   to exactly those bytes. A U+FEFF after the mark is a character like any
+//   other and stays.
+// - Otherwise the text holds one character per byte, the mark's included,
+//   each equal to its byte (the Latin-1 reading).
+//
+// Well formed is judged here, byte by byte, and not by Qt's decoder, so that
+// a decoder that accepts too much or too little is caught as well:
+// UTF-8 in its shortest form, without surrogates, nothing above U+10FFFF and
+// no sequence cut off; UTF-16 in whole units with every surrogate in a
+// high-low pair; UTF-32 in whole units, each at most 0x10FFFF and none a
+// surrogate.
+
+#include "stringmatcher.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum class Form { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+const char *formName(Form form)
+{
+    switch (form) {
+    case Form::Utf8:
+        return "UTF-8";
+    case Form::Utf16LE:
+        return "UTF-16LE";
+    case Form::Utf16BE:
+        return "UTF-16BE";
+    case Form::Utf32LE:
+        return "UTF-32LE";
+    case Form::Utf32BE:
+        return "UTF-32BE";
+    }
+    return "?";
+}
+
+struct Encoding
+{
+    Form form;
+    size_t markBytes;
+};
+
+Encoding encodingOf(const uint8_t *data, size_t size)
+{
+    const auto startsWith = [data, size](const char *mark, size_t length) {
+        return size >= length && std::memcmp(data, mark, length) == 0;
+    };
+    if (startsWith("\x00\x00\xFE\xFF", 4))
+        return {Form::Utf32BE, 4};
+    if (startsWith("\xFF\xFE\x00\x00", 4))
+        return {Form::Utf32LE, 4};
+    if (startsWith("\xEF\xBB\xBF", 3))
+        return {Form::Utf8, 3};
+    if (startsWith("\xFE\xFF", 2))
+        return {Form::Utf16BE, 2};
+    if (startsWith("\xFF\xFE", 2))
+        return {Form::Utf16LE, 2};
+    return {Form::Utf8, 0};
+}
+
+bool isSurrogate(char32_t value)
+{
+    return value >= 0xD800 && value <= 0xDFFF;
+}
+
+bool wellFormedUtf8(const uint8_t *bytes, size_t size)
+{
+    size_t i = 0;
+    while (i < size) {
+        const uint8_t lead = bytes[i];
+        size_t length;
+        char32_t value;
+        if (lead < 0x80) {
+            length = 1;
+            value = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            value = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            value = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            value = lead & 0x07;
+        } else {
+            return false; // a continuation byte without a lead, or F8 to FF
+        }
+        if (length > size - i)
+            return false; // cut off at the end
+        for (size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            value = value << 6 | (bytes[i + k] & 0x3F);
+        }
+        static constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < shortest[length] || isSurrogate(value) || value > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+size_t unitBytes(Form form)
+{
+    switch (form) {
+    case Form::Utf16LE:
+    case Form::Utf16BE:
+        return 2;
+    case Form::Utf32LE:
+    case Form::Utf32BE:
+        return 4;
+    case Form::Utf8:
+        break;
+    }
+    return 1;
+}
+
+bool bigEndian(Form form)
+{
+    return form == Form::Utf16BE || form == Form::Utf32BE;
+}
+
+char32_t unitAt(const uint8_t *bytes, Form form)
+{
+    const size_t width = unitBytes(form);
+    char32_t unit = 0;
+    for (size_t k = 0; k < width; ++k)
+        unit = unit << 8 | bytes[bigEndian(form) ? k : width - 1 - k];
+    return unit;
+}
+
+bool wellFormedUnits(const uint8_t *bytes, size_t size, Form form)
+{
+    const size_t width = unitBytes(form);
+    if (size % width != 0)
+        return false;
+    for (size_t i = 0; i < size; i += width) {
+        const char32_t unit = unitAt(bytes + i, form);
+        if (width == 4) {
+            if (isSurrogate(unit) || unit > 0x10FFFF)
+                return false;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false; // a low surrogate without a high one before it
+        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+            i += width;
+            if (i == size)
+                return false;
+            const char32_t next = unitAt(bytes + i, form);
+            if (next < 0xDC00 || next > 0xDFFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool wellFormed(const uint8_t *bytes, size_t size, Form form)
+{
+    return form == Form::Utf8 ? wellFormedUtf8(bytes, size) : wellFormedUnits(bytes, size, form);
+}
+
+void appendValue(std::vector<uint8_t> &out, char32_t value, Form form)
+{
+    switch (form) {
+    case Form::Utf8:
+        if (value < 0x80) {
+            out.push_back(uint8_t(value));
+        } else if (value < 0x800) {
+            out.push_back(uint8_t(0xC0 | value >> 6));
+            out.push_back(uint8_t(0x80 | (value & 0x3F)));
+        } else if (value < 0x10000) {
+            out.push_back(uint8_t(0xE0 | value >> 12));
+            out.push_back(uint8_t(0x80 | (value >> 6 & 0x3F)));
+            out.push_back(uint8_t(0x80 | (value & 0x3F)));
+        } else {
+            out.push_back(uint8_t(0xF0 | value >> 18));
+            out.push_back(uint8_t(0x80 | (value >> 12 & 0x3F)));
+            out.push_back(uint8_t(0x80 | (value >> 6 & 0x3F)));
+            out.push_back(uint8_t(0x80 | (value & 0x3F)));
+        }
+        return;
+    case Form::Utf16LE:
+    case Form::Utf16BE:
+        if (value >= 0x10000) {
+            appendValue(out, 0xD800 + ((value - 0x10000) >> 10), form);
+            appendValue(out, 0xDC00 + ((value - 0x10000) & 0x3FF), form);
+            return;
+        }
+        break;
+    case Form::Utf32LE:
+    case Form::Utf32BE:
+        break;
+    }
+    const size_t width = unitBytes(form);
+    for (size_t k = 0; k < width; ++k) {
+        const size_t shift = 8 * (bigEndian(form) ? width - 1 - k : k);
+        out.push_back(uint8_t(value >> shift));
+    }
+}
+
+// The text in the given encoding, without a mark; false where the text is not
+// well-formed UTF-16 and so has no such encoding.
+bool encode(const QString &text, Form form, std::vector<uint8_t> &out)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t value = text.at(i).unicode();
+        if (value >= 0xDC00 && value <= 0xDFFF)
+            return false;
+        if (value >= 0xD800 && value <= 0xDBFF) {
+            if (i + 1 == text.size())
+                return false;
+            const char32_t low = text.at(i + 1).unicode();
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+        }
+        appendValue(out, value, form);
+    }
+    return true;
+}
+
+[[noreturn]] void fail(const char *what, Form form, bool valid, size_t size, const QString &text)
+{
+    std::fprintf(stderr, "%s: %zu bytes, %s as %s, decoded to %lld code units\n", what, size,
+                 valid ? "well formed" : "not well formed", formName(form),
+                 static_cast<long long>(text.size()));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = StringMatcher::decodeText(bytes);
+
+    const Encoding encoding = encodingOf(data, size);
+    const uint8_t *body = data + encoding.markBytes;
+    const size_t bodySize = size - encoding.markBytes;
+    const bool valid = wellFormed(body, bodySize, encoding.form);
+
+    if (valid) {
+        std::vector<uint8_t> encoded;
+        if (!encode(text, encoding.form, encoded))
+            fail("the text holds a lone surrogate", encoding.form, valid, size, text);
+        if (encoded.size() != bodySize || !std::equal(encoded.begin(), encoded.end(), body))
+            fail("the text does not encode to the bytes after the mark", encoding.form, valid, size, text);
+    } else {
+        if (size_t(text.size()) != size)
+            fail("the Latin-1 reading has not one character per byte", encoding.form, valid, size, text);
+        for (size_t i = 0; i < size; ++i) {
+            if (text.at(qsizetype(i)).unicode() != data[i])
+                fail("a character of the Latin-1 reading differs from its byte", encoding.form, valid, size,
+                     text);
+        }
+    }
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Differential fuzz target: the three searches, in both modes, must return
 // exactly the positions std::search finds, on any message and pattern of
-// UTF-16 code units.
+// UTF-16 code units, and each scan must make exactly the comparisons of its
+// textbook version.
 //
 // Input: byte 0 is the pattern's length in code units; the rest decodes to
 // code units, the first ones forming the pattern and the others the message.
@@ -9,6 +10,7 @@
 // (little-endian), surrogates and units above 255 included.
 
 #include "consolecapture.h"
+#include "countedsearches.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -61,6 +63,28 @@ void check(const char *algorithm, bool all, const MatchList &actual, const Match
     std::abort();
 }
 
+void checkComparisons(const QString &message, const QString &pattern)
+{
+    for (const Scan scan : {Scan::Naive, Scan::KnuthMorrisPratt, Scan::Horspool}) {
+        for (const bool all : {false, true}) {
+            const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
+            const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
+            if (program.positions == textbook.positions && program.comparisons == textbook.comparisons)
+                continue;
+            std::fprintf(stderr,
+                         "%s scan (%s) differs from its textbook version: message %lld units, pattern "
+                         "%lld units, %lld positions and %lld comparisons instead of %lld and %lld\n",
+                         nameOf(scan), all ? "all instances" : "first match",
+                         static_cast<long long>(message.size()), static_cast<long long>(pattern.size()),
+                         static_cast<long long>(program.positions.size()),
+                         static_cast<long long>(program.comparisons),
+                         static_cast<long long>(textbook.positions.size()),
+                         static_cast<long long>(textbook.comparisons));
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
@@ -96,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check("HORSPOOL", all, window->HORSPOOL(message, pattern), referenceHorspool(message, pattern, all),
               message, pattern);
     }
+
+    checkComparisons(message, pattern);
 
     // The commands over the stored texts, and the figures they keep.
     probe.messageText() = message;

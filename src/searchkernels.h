@@ -45,26 +45,61 @@ inline QByteArray unitBytes(const QString &text, bool &wide)
     return bytes;
 }
 
-// Index of the first unit equal to unit in text[from, end), or end. Inline
-// and vectorized, eight units per compare: most jumps on natural text are a
-// few dozen units long, too short to pay for a call into a library find. Each
-// lane makes one comparison that the scan itself would make, at consecutive
-// positions, and the scan goes on exactly at the first equal one.
-inline qsizetype findUnit(const char16_t *text, qsizetype from, qsizetype end, char16_t unit)
+// The positions p in [from, end) where text[p] equals one unit, in order: the
+// first comparison of consecutive positions (naive's j = 0 at each alignment,
+// Knuth-Morris-Pratt's q = 0 at each position), sixteen per vector step.
+// Inline: most jumps on natural text are a few dozen units long, too short to
+// pay for a call into a library find. The equal lanes of the latest block are
+// kept, so a scan that comes back inside it goes on from there without making
+// those comparisons again.
+class UnitFinder
 {
+public:
+    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit)
+    {
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(unit));
-    for (; from + 8 <= end; from += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-        if (equal != 0)
-            return from + (__builtin_ctz(unsigned(equal)) >> 1);
-    }
+        wanted = _mm_set1_epi16(short(unit));
 #endif
-    while (from < end && text[from] != unit)
-        ++from;
-    return from;
-}
+    }
+
+    // The first p >= from with text[p] == unit, or end.
+    qsizetype next(qsizetype from)
+    {
+        if (from >= blockStart && from < blockStart + blockSize) {
+            const quint32 rest = blockEqual & (~0u << (from - blockStart));
+            if (rest != 0)
+                return blockStart + __builtin_ctz(rest);
+            from = blockStart + blockSize;
+        }
+#if defined(__SSE2__)
+        for (; from + blockSize <= end; from += blockSize) {
+            const auto *units = reinterpret_cast<const __m128i *>(text + from);
+            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(units), wanted);
+            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(units + 1), wanted);
+            const quint32 equal = quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+            if (equal != 0) {
+                blockStart = from;
+                blockEqual = equal;
+                return from + __builtin_ctz(equal);
+            }
+        }
+#endif
+        while (from < end && text[from] != unit)
+            ++from;
+        return from;
+    }
+
+private:
+    static constexpr qsizetype blockSize = 16;
+    const char16_t *text;
+    qsizetype end;
+    char16_t unit;
+    qsizetype blockStart = -blockSize; // first position of the latest block
+    quint32 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
+#if defined(__SSE2__)
+    __m128i wanted;
+#endif
+};
 
 // How a scan reports the character comparisons it makes. The program's scans
 // take NoCount, which compiles to nothing; the tests take ComparisonCount and
@@ -92,14 +127,15 @@ inline qsizetype comparisonsOfFind(qsizetype from, qsizetype found, qsizetype en
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal
 // pair or j = m. O(n * m) comparisons in the worst case (a message of 'a's, a
 // pattern a...ab). The j = 0 comparisons of consecutive alignments are made
-// eight at a time. Needs m >= 1; makes no comparison when m > n.
+// sixteen at a time. Needs m >= 1; makes no comparison when m > n.
 template <typename OnMatch, typename Count = NoCount>
 bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
                OnMatch onMatch, Count &&count = Count())
 {
     const qsizetype alignments = n - m + 1;
+    UnitFinder firstUnits(text, alignments, pattern[0]);
     for (qsizetype s = 0; s < alignments; ++s) {
-        const qsizetype first = findUnit(text, s, alignments, pattern[0]);
+        const qsizetype first = firstUnits.next(s);
         count.compared(comparisonsOfFind(s, first, alignments));
         if (first == alignments)
             return true;
@@ -134,30 +170,31 @@ inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure
 // equal (q grows by one) or q is -1 (q becomes 0). After a match q falls back
 // through entry m without a comparison, so overlapping matches are found.
 // While q is 0 each position costs the one comparison with pattern unit 0;
-// those are made eight positions at a time. Needs m >= 1; a pattern longer
+// those are made sixteen positions at a time. Needs m >= 1; a pattern longer
 // than the message is still compared along the whole message.
 template <typename OnMatch, typename Count = NoCount>
 bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
                      const int *failure, OnMatch onMatch, Count &&count = Count())
 {
+    UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j
     for (qsizetype j = 0; j < n; ++j) {
+        while (q > 0) {
+            count.compared(1);
+            if (pattern[q] == text[j])
+                break;
+            q = failure[q];
+        }
         if (q == 0) {
-            const qsizetype first = findUnit(text, j, n, pattern[0]);
+            // Pattern unit 0 against message units j, j + 1, ... up to the
+            // first equal one: what the fall-back step does at q = 0.
+            const qsizetype first = firstUnits.next(j);
             count.compared(comparisonsOfFind(j, first, n));
             if (first == n)
                 return true;
             j = first;
-            q = 1;
-        } else {
-            while (q >= 0) {
-                count.compared(1);
-                if (pattern[q] == text[j])
-                    break;
-                q = failure[q];
-            }
-            ++q;
         }
+        ++q;
         if (q == m) {
             if (!onMatch(j - m + 1))
                 return false;

@@ -5,6 +5,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Lets a desktop match the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));
     auto *window = new StringMatcher(nullptr);
     window->show();
     const int status = app.exec();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 
 #include <iostream>
+#include <new>
 
 // What one presenter needs to know about its algorithm.
 struct StringMatcher::SearchCommand
@@ -37,6 +38,7 @@ struct StringMatcher::SearchFamily
     const char *totalTimeLine;
     const char *firstMatchLine;
     const char *notFound;
+    const char *outOfMemory;
 };
 
 int StringMatcher::startNaiveSearch()
@@ -87,7 +89,8 @@ int StringMatcher::Naive()
                     "\n\nNaive: Search String found ",
                     "\nNaive: Total Running Time: ",
                     "\nNaive: First match took ",
-                    "\nNaive: Search String not found!\nTook a time of "});
+                    "\nNaive: Search String not found!\nTook a time of ",
+                    "\n\nNaive: Search stopped: not enough memory."});
 }
 
 int StringMatcher::KnuthMorrisPratt()
@@ -98,7 +101,8 @@ int StringMatcher::KnuthMorrisPratt()
                     "\n\nKNP: String found ",
                     "\nKNP: Total Running Time: ",
                     "\nKNP: First match took ",
-                    "\nKNP: String not found!\nTook a time of "});
+                    "\nKNP: String not found!\nTook a time of ",
+                    "\n\nKNP: Search stopped: not enough memory."});
 }
 
 int StringMatcher::BoyerMoore()
@@ -109,22 +113,54 @@ int StringMatcher::BoyerMoore()
                     "\n\nHorspool: Search String found ",
                     "\nHorspool: Total Running Time: ",
                     "\nHorspool: First match took ",
-                    "\nHorspool: Search String not found!\nTook a time of "});
+                    "\nHorspool: Search String not found!\nTook a time of ",
+                    "\n\nHorspool: Search stopped: not enough memory."});
 }
 
+namespace {
+
+// The text as Latin-1, a piece at a time, so that echoing a huge text needs
+// no copy of it. Each unit converts on its own, so the pieces join up.
+void writeLatin1(std::ostream &out, const QString &text)
+{
+    constexpr qsizetype piece = qsizetype(1) << 16;
+    for (qsizetype from = 0; from < text.size(); from += piece) {
+        const QByteArray bytes = QStringView(text).sliced(from, qMin(piece, text.size() - from)).toLatin1();
+        out.write(bytes.constData(), bytes.size());
+    }
+}
+
+} // namespace
+
 // Runs the algorithm over the stored texts, logs the result on standard error,
-// and on a match shows it and keeps its figures.
+// and on a match shows it and keeps its figures. A search whose list of
+// matches (or whose copy of the texts) does not fit in memory logs one line
+// saying so and changes no figure, as one that finds nothing; the presenter
+// then returns 0.
 int StringMatcher::present(const SearchFamily &family)
 {
-    const MatchList matches = (this->*family.algorithm)(messageText, patternText);
+    MatchList matches;
+    bool fitted = true;
+    try {
+        matches = (this->*family.algorithm)(messageText, patternText);
+    } catch (const std::bad_alloc &) {
+        fitted = false; // the partial list is freed already
+    }
 
     if (family.echoInputs) {
-        const QByteArray message = messageText.toLatin1();
-        const QByteArray pattern = patternText.toLatin1();
-        std::cerr.write(message.constData(), message.size()) << "\n\nuhhhh";
-        std::cerr.write(pattern.constData(), pattern.size()) << std::endl;
+        writeLatin1(std::cerr, messageText);
+        std::cerr << "\n\nuhhhh";
+        writeLatin1(std::cerr, patternText);
+        std::cerr << std::endl;
     }
     std::cerr << family.banner;
+
+    if (!fitted) {
+        std::cerr << family.outOfMemory << std::endl;
+        family.firstMs = 0;
+        family.totalMs = 0;
+        return 0;
+    }
 
     const qsizetype found = matches.size();
     if (found == 0 || (family.minusOneMeansNotFound && matches.first() == -1)) {

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <limits>
+#include <new>
 
 #include <sys/mman.h>
 
@@ -51,13 +52,72 @@ void preferHugePages(void *data, qint64 bytes)
 #endif
 }
 
-// The whole file, read straight into one buffer of its size, then whatever
-// lies beyond that size (a file that grew, or one without a size such as a
-// pipe). A read error stops it; the caller checks file.error().
-QByteArray readWhole(QFile &file)
+// Bytes that begin a UTF-8 sequence: all but the continuation bytes 10xxxxxx.
+qint64 sequenceStarts(const char *data, qint64 size)
+{
+    qint64 starts = 0;
+    for (qint64 i = 0; i < size; ++i)
+        starts += (uchar(data[i]) & 0xC0) != 0x80;
+    return starts;
+}
+
+// The fewest code units that a file of this size, beginning with these bytes,
+// can decode to: one per two or four bytes after a UTF-16 or UTF-32
+// byte-order mark, else one per three (UTF-8 at its densest; the Latin-1
+// fallback gives one per byte). Beyond this, a file is refused unread.
+qint64 fewestUnits(qint64 size, const QByteArray &head)
+{
+    switch (QStringConverter::encodingForData(head).value_or(QStringConverter::Latin1)) {
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return (size - 2) / 2;
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return (size - 4) / 4;
+    case QStringConverter::Utf8:
+        return (size - 3) / 3;
+    default:
+        return size / 3;
+    }
+}
+
+// Tells, while a file is read, whether its bytes so far already decode to
+// more units than a text may hold. Without a UTF-16 or UTF-32 mark each byte
+// that starts a UTF-8 sequence gives at least one unit (and Latin-1 one per
+// byte), so that is counted, though only once there are more bytes than a
+// text may hold units: below that no decoding is too long.
+class LengthGuard
+{
+public:
+    bool tooLong(const QByteArray &bytes)
+    {
+        if (bytes.size() <= maxTextUnits)
+            return false;
+        const auto encoding = QStringConverter::encodingForData(bytes.first(4));
+        if (encoding && *encoding != QStringConverter::Utf8)
+            return fewestUnits(bytes.size(), bytes.first(4)) > maxTextUnits;
+        starts += sequenceStarts(bytes.constData() + counted, bytes.size() - counted);
+        counted = bytes.size();
+        const qint64 markStarts = encoding ? 1 : 0; // the UTF-8 mark decodes to nothing
+        return starts - markStarts > maxTextUnits;
+    }
+
+private:
+    qint64 counted = 0; // bytes looked at so far
+    qint64 starts = 0;  // sequence starts among them
+};
+
+enum class ReadResult { Whole, TooLong, Failed };
+
+// The whole file: read straight into one buffer of its size, then whatever
+// lies beyond that size (a file that grew, or a pipe or device without a
+// size), step by step, stopping once the bytes must decode to too long a
+// text, so that an endless device such as /dev/zero ends too. Failed: the
+// caller finds the reason in file.errorString(). May throw std::bad_alloc.
+ReadResult readWhole(QFile &file, QByteArray &bytes)
 {
     const qint64 size = file.size();
-    QByteArray bytes(size, Qt::Uninitialized);
+    bytes = QByteArray(size, Qt::Uninitialized);
     preferHugePages(bytes.data(), size);
     qint64 got = 0;
     while (got < size) {
@@ -67,19 +127,21 @@ QByteArray readWhole(QFile &file)
         got += step;
     }
     bytes.truncate(got);
-    if (file.error() == QFileDevice::NoError)
-        bytes += file.readAll();
-    return bytes;
-}
-
-// The most code units a file of this size can decode to: half its bytes
-// after a UTF-16 byte-order mark, else one unit per byte (the Latin-1 case).
-qint64 mostUnits(qint64 size, const QByteArray &head)
-{
-    const auto encoding = QStringConverter::encodingForData(head);
-    if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE)
-        return (size - 2) / 2;
-    return size;
+    LengthGuard guard;
+    if (guard.tooLong(bytes))
+        return ReadResult::TooLong;
+    // Through a buffer of its own, so that a file read whole already is not
+    // grown for nothing.
+    QByteArray step(qint64(1) << 20, Qt::Uninitialized);
+    while (file.error() == QFileDevice::NoError) {
+        const qint64 stepGot = file.read(step.data(), step.size());
+        if (stepGot <= 0)
+            break;
+        bytes.append(step.constData(), stepGot);
+        if (guard.tooLong(bytes))
+            return ReadResult::TooLong;
+    }
+    return file.error() == QFileDevice::NoError ? ReadResult::Whole : ReadResult::Failed;
 }
 
 } // namespace
@@ -147,7 +209,8 @@ void StringMatcher::setOpenPatternFile()
 }
 
 // Replaces the stored message or pattern with the whole text of the file,
-// line ends included. On any failure nothing changes and a warning says why.
+// line ends included. On any failure, running out of memory included,
+// nothing changes and a warning says why.
 void StringMatcher::readFile(const QString &path, QString target)
 {
     const auto refuse = [this, &path](const QString &reason) {
@@ -164,19 +227,31 @@ void StringMatcher::readFile(const QString &path, QString target)
         return;
     }
     const QString tooLong = tr("it holds more than %1 characters").arg(maxTextUnits);
-    if (mostUnits(file.size(), file.peek(4)) > maxTextUnits) {
+    if (fewestUnits(file.size(), file.peek(4)) > maxTextUnits) {
         refuse(tooLong);
         return;
     }
-    QByteArray bytes = readWhole(file);
-    if (file.error() != QFileDevice::NoError) {
-        refuse(file.errorString());
-        return;
+    QString text;
+    QString reason;
+    try {
+        QByteArray bytes;
+        const ReadResult read = readWhole(file, bytes);
+        if (read == ReadResult::Failed)
+            reason = file.errorString();
+        else if (read == ReadResult::TooLong)
+            reason = tooLong;
+        else
+            text = decodeText(bytes);
+    } catch (const std::bad_alloc &) {
+        // The buffers are gone by now, so the warning has room.
+        text = QString();
+        reason = tr("not enough memory to hold the text");
     }
-    QString text = decodeText(bytes);
-    bytes = QByteArray();
-    if (text.size() > maxTextUnits) { // a file that grew, or one without a size
-        refuse(tooLong);
+    if (reason.isEmpty() && text.size() > maxTextUnits)
+        reason = tooLong;
+    if (!reason.isEmpty()) {
+        text = QString();
+        refuse(reason);
         return;
     }
 

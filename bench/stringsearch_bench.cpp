@@ -1,12 +1,16 @@
-// Times the program's own three searches beside the searches a programmer
-// would reach for instead, on the same data, plus file loading and the memory
-// that a run takes. Run with --help for Google Benchmark's options; set
+// Times the program's own three searches beside their textbook versions and
+// the searches a programmer would reach for instead, on the same data, plus
+// file loading and the memory that a run takes. Each of the three also
+// reports the comparisons its algorithm makes on the case, counted once
+// outside the timed loop. Run with --help for Google Benchmark's options; set
 // STRINGSEARCH_BENCH_SHORT=1 for small corpora and a quick pass.
 
 #include "corpus.h"
+#include "countedsearches.h"
 #include "searchkernels.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
+#include "textbooksearches.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,10 +31,21 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// Set by any benchmark that fails, so that the process exits with 1 and the
+// smoke test and bench/run notice.
+bool failed = false;
+
+void fail(benchmark::State &state, const QString &message)
+{
+    failed = true;
+    state.SkipWithError(message.toStdString().c_str());
+}
 
 bool shortMode()
 {
@@ -57,19 +72,30 @@ private:
 };
 
 // What one benchmark searches: the message in each form the searches take,
-// and the pattern in the same forms.
+// and the pattern in the same forms. The figures that checking a result and
+// reporting its comparisons need are worked out the first time a benchmark of
+// the case asks for them, so that a filtered run pays only for its own cases.
 struct Case
 {
+    // messageBytes and wideMessage: unitBytes of the corpus, made once and shared by its cases.
+    Case(const Corpus &corpus, const QByteArray &messageBytes, bool wideMessage, const QString &pattern);
+
     const Corpus *corpus;
     QString pattern;
     QByteArray patternUtf8;
-    QByteArray messageBytes; // as Horspool converts it before its stopwatches
+    QByteArray messageBytes; // one byte per code unit, as Horspool converts it before its stopwatches
     QByteArray patternBytes;
-    bool bothLatin1;
-    qsizetype expected; // matches, counted once by a reference
-};
+    bool bytesAreUnits; // no unit above 255 in either text: equal bytes mean equal units
 
-using Count = std::function<qsizetype(const Case &, StringMatcher &)>;
+    qsizetype matches();     // of the pattern's units in the message's
+    qsizetype byteMatches(); // of patternBytes in messageBytes
+    qint64 comparisons(Scan scan);
+
+private:
+    qsizetype unitCount = -1;
+    qsizetype byteCount = -1;
+    qint64 comparisonCount[3] = {-1, -1, -1}; // by Scan
+};
 
 // Every count below is of all matches, overlapping ones included: references
 // that find one match resume one position after it.
@@ -82,42 +108,143 @@ qsizetype countAll(qsizetype n, Find find)
     return count;
 }
 
-template <typename MakeSearcher>
-qsizetype byteSearcher(const Case &c, MakeSearcher makeSearcher)
+Case::Case(const Corpus &corpus, const QByteArray &messageBytes, bool wideMessage, const QString &pattern)
+    : corpus(&corpus), pattern(pattern), patternUtf8(pattern.toUtf8()), messageBytes(messageBytes)
 {
-    const char *begin = c.corpus->utf8.constData();
-    const char *end = begin + c.corpus->utf8.size();
-    const char *needle = c.patternUtf8.constData();
-    const auto searcher = makeSearcher(needle, needle + c.patternUtf8.size());
-    return countAll(c.corpus->utf8.size(), [&](qsizetype from) {
+    bool widePattern = false;
+    patternBytes = SearchKernels::unitBytes(pattern, widePattern);
+    bytesAreUnits = !wideMessage && !widePattern;
+}
+
+qsizetype Case::matches()
+{
+    if (unitCount < 0) {
+        const QStringMatcher matcher(pattern);
+        unitCount = countAll(corpus->text.size(), [&](qsizetype from) {
+            return matcher.indexIn(QStringView(corpus->text), from);
+        });
+    }
+    return unitCount;
+}
+
+// Where bytes are not units, units that differ can share a low byte, so a
+// search that compares bytes only may find more than the units hold.
+qsizetype Case::byteMatches()
+{
+    if (byteCount < 0) {
+        if (bytesAreUnits) {
+            byteCount = matches();
+        } else {
+            const char *begin = messageBytes.constData();
+            const char *end = begin + messageBytes.size();
+            const std::default_searcher searcher(patternBytes.constBegin(), patternBytes.constEnd());
+            byteCount = countAll(messageBytes.size(), [&](qsizetype from) {
+                return qsizetype(searcher(begin + from, end).first - begin);
+            });
+        }
+    }
+    return byteCount;
+}
+
+// The comparisons of the program's scan in all-instances mode, as the
+// benchmarks run it; its textbook version makes the same ones (the tests and
+// the fuzz target check that).
+qint64 Case::comparisons(Scan scan)
+{
+    qint64 &count = comparisonCount[int(scan)];
+    if (count < 0)
+        count = runCounted(scan, Implementation::Program, corpus->text, pattern, true).comparisons;
+    return count;
+}
+
+// Keeps every match, as the program's searches do in all-instances mode.
+auto keepEvery(MatchList &matches)
+{
+    return [&matches](qsizetype s) {
+        matches.append(qint32(s));
+        return true;
+    };
+}
+
+const uchar *bytesOf(const QByteArray &bytes)
+{
+    return reinterpret_cast<const uchar *>(bytes.constData());
+}
+
+template <typename MakeSearcher>
+qsizetype byteSearcher(const QByteArray &text, const QByteArray &pattern, MakeSearcher makeSearcher)
+{
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    const char *needle = pattern.constData();
+    const auto searcher = makeSearcher(needle, needle + pattern.size());
+    return countAll(text.size(), [&](qsizetype from) {
         return qsizetype(searcher(begin + from, end).first - begin);
     });
 }
 
-const std::vector<std::pair<const char *, Count>> &implementations()
+using Run = std::function<qsizetype(Case &, StringMatcher &)>;
+
+// What a search's count of matches must equal: the matches of the units, or,
+// for the references that compare the one-byte-per-unit array and nothing
+// else, the matches of those bytes.
+enum class Expect { Units, Bytes };
+
+struct Searcher
 {
-    static const std::vector<std::pair<const char *, Count>> list = {
-        {"naive", [](const Case &c, StringMatcher &w) {
+    const char *name;
+    Run run;
+    Expect expect;
+    std::optional<Scan> algorithm; // whose comparisons it makes, if it is one of ours
+};
+
+const std::vector<Searcher> &searchers()
+{
+    static const std::vector<Searcher> list = {
+        {"naive", [](Case &c, StringMatcher &w) {
              return qsizetype(w.NAIVE(c.corpus->text, c.pattern).size());
-         }},
-        {"kmp", [](const Case &c, StringMatcher &w) {
+         }, Expect::Units, Scan::Naive},
+        {"kmp", [](Case &c, StringMatcher &w) {
              return qsizetype(w.KNUTHMORRIS(c.corpus->text, c.pattern).size());
-         }},
+         }, Expect::Units, Scan::KnuthMorrisPratt},
         // The part of HORSPOOL that its stopwatches cover (shift table and
         // scan), on the bytes it converts before starting them.
-        {"horspool", [](const Case &c, StringMatcher &) {
+        {"horspool", [](Case &c, StringMatcher &) {
              MatchList matches;
-             SearchKernels::horspoolScan(
-                 reinterpret_cast<const uchar *>(c.messageBytes.constData()), c.corpus->text.size(),
-                 reinterpret_cast<const uchar *>(c.patternBytes.constData()), c.pattern.size(),
-                 SearchKernels::unitsOf(c.corpus->text), SearchKernels::unitsOf(c.pattern),
-                 c.bothLatin1, [&matches](qsizetype s) {
-                     matches.append(qint32(s));
-                     return true;
-                 });
+             SearchKernels::horspoolScan(bytesOf(c.messageBytes), c.corpus->text.size(),
+                                         bytesOf(c.patternBytes), c.pattern.size(),
+                                         SearchKernels::unitsOf(c.corpus->text),
+                                         SearchKernels::unitsOf(c.pattern), c.bytesAreUnits,
+                                         keepEvery(matches));
              return qsizetype(matches.size());
-         }},
-        {"std_search", [](const Case &c, StringMatcher &) {
+         }, Expect::Units, Scan::Horspool},
+        // The same three algorithms written as their steps, doing what ours
+        // time: Knuth-Morris-Pratt builds its failure table in the call, as
+        // KNUTHMORRIS does; Horspool scans the bytes made beforehand.
+        {"naive_textbook", [](Case &c, StringMatcher &) {
+             MatchList matches;
+             Textbook::naive(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
+                             SearchKernels::unitsOf(c.pattern), c.pattern.size(), keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, Scan::Naive},
+        {"kmp_textbook", [](Case &c, StringMatcher &) {
+             const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
+             const qsizetype m = c.pattern.size();
+             std::vector<int> failure(size_t(m) + 1);
+             SearchKernels::buildFailureTable(pattern, m, failure.data());
+             MatchList matches;
+             Textbook::knuthMorrisPratt(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
+                                        pattern, m, failure.data(), keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, Scan::KnuthMorrisPratt},
+        {"horspool_textbook", [](Case &c, StringMatcher &) {
+             MatchList matches;
+             Textbook::horspool(bytesOf(c.messageBytes), c.corpus->text.size(), bytesOf(c.patternBytes),
+                                c.pattern.size(), SearchKernels::unitsOf(c.corpus->text),
+                                SearchKernels::unitsOf(c.pattern), c.bytesAreUnits, keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, Scan::Horspool},
+        {"std_search", [](Case &c, StringMatcher &) {
              const char16_t *text = SearchKernels::unitsOf(c.corpus->text);
              const char16_t *end = text + c.corpus->text.size();
              const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
@@ -125,18 +252,20 @@ const std::vector<std::pair<const char *, Count>> &implementations()
              return countAll(c.corpus->text.size(), [&](qsizetype from) {
                  return qsizetype(std::search(text + from, end, pattern, patternEnd) - text);
              });
-         }},
-        {"std_bmh", [](const Case &c, StringMatcher &) {
-             return byteSearcher(c, [](const char *b, const char *e) {
+         }, Expect::Units, std::nullopt},
+        // The Horspool family reads the bytes that horspool reads, and only
+        // those: where bytes are not units it counts byte matches.
+        {"std_bmh", [](Case &c, StringMatcher &) {
+             return byteSearcher(c.messageBytes, c.patternBytes, [](const char *b, const char *e) {
                  return std::boyer_moore_horspool_searcher(b, e);
              });
-         }},
-        {"std_bm", [](const Case &c, StringMatcher &) {
-             return byteSearcher(c, [](const char *b, const char *e) {
+         }, Expect::Bytes, std::nullopt},
+        {"std_bm", [](Case &c, StringMatcher &) {
+             return byteSearcher(c.corpus->utf8, c.patternUtf8, [](const char *b, const char *e) {
                  return std::boyer_moore_searcher(b, e);
              });
-         }},
-        {"u16_find", [](const Case &c, StringMatcher &) {
+         }, Expect::Units, std::nullopt},
+        {"u16_find", [](Case &c, StringMatcher &) {
              const std::u16string_view text(SearchKernels::unitsOf(c.corpus->text),
                                             size_t(c.corpus->text.size()));
              const std::u16string_view pattern(SearchKernels::unitsOf(c.pattern), size_t(c.pattern.size()));
@@ -144,20 +273,20 @@ const std::vector<std::pair<const char *, Count>> &implementations()
                  const size_t at = text.find(pattern, size_t(from));
                  return at == std::u16string_view::npos ? qsizetype(-1) : qsizetype(at);
              });
-         }},
-        {"qstring_indexof", [](const Case &c, StringMatcher &) {
+         }, Expect::Units, std::nullopt},
+        {"qstring_indexof", [](Case &c, StringMatcher &) {
              const QStringMatcher matcher(c.pattern);
              const QStringView text(c.corpus->text);
              return countAll(text.size(), [&](qsizetype from) { return matcher.indexIn(text, from); });
-         }},
-        {"qbytearraymatcher", [](const Case &c, StringMatcher &) {
-             const QByteArrayMatcher matcher(c.patternUtf8);
-             const QByteArray &text = c.corpus->utf8;
+         }, Expect::Units, std::nullopt},
+        {"qbytearraymatcher", [](Case &c, StringMatcher &) {
+             const QByteArrayMatcher matcher(c.patternBytes);
+             const QByteArray &text = c.messageBytes;
              return countAll(text.size(), [&](qsizetype from) {
                  return matcher.indexIn(text.constData(), text.size(), from);
              });
-         }},
-        {"memmem", [](const Case &c, StringMatcher &) {
+         }, Expect::Bytes, std::nullopt},
+        {"memmem", [](Case &c, StringMatcher &) {
              const char *text = c.corpus->utf8.constData();
              const size_t n = size_t(c.corpus->utf8.size());
              const QByteArray &pattern = c.patternUtf8;
@@ -166,66 +295,56 @@ const std::vector<std::pair<const char *, Count>> &implementations()
                                          size_t(pattern.size()));
                  return at ? qsizetype(static_cast<const char *>(at) - text) : qsizetype(-1);
              });
-         }},
+         }, Expect::Units, std::nullopt},
     };
     return list;
 }
 
-Case makeCase(const Corpus &corpus, const QString &pattern)
-{
-    Case c{&corpus, pattern, pattern.toUtf8(), {}, {}, false, 0};
-    bool wideMessage = false;
-    bool widePattern = false;
-    c.messageBytes = SearchKernels::unitBytes(corpus.text, wideMessage);
-    c.patternBytes = SearchKernels::unitBytes(pattern, widePattern);
-    c.bothLatin1 = !wideMessage && !widePattern;
-    const QStringMatcher matcher(pattern);
-    c.expected = countAll(corpus.text.size(), [&](qsizetype from) {
-        return matcher.indexIn(QStringView(corpus.text), from);
-    });
-    return c;
-}
-
-void runSearch(benchmark::State &state, const Case *c, const Count *count)
+void runSearch(benchmark::State &state, Case *c, const Searcher *searcher)
 {
     StringMatcher window;
     StringMatcherProbe(window).searchAll() = true;
     const Silenced quiet(std::cerr);
     qsizetype found = 0;
     for (auto _ : state) {
-        found = (*count)(*c, window);
+        found = searcher->run(*c, window);
         benchmark::DoNotOptimize(found);
     }
-    // Horspool's "not found" is the list -1.
-    if (found == 1 && c->expected == 0)
-        found = 0;
-    if (found != c->expected) {
-        state.SkipWithError(QStringLiteral("found %1 matches, expected %2").arg(found).arg(c->expected)
-                                .toStdString().c_str());
-    }
+    const qsizetype expected = searcher->expect == Expect::Bytes ? c->byteMatches() : c->matches();
+    if (found != expected)
+        fail(state, QStringLiteral("found %1 matches, expected %2").arg(found).arg(expected));
     // One byte per message character: the size of the Latin-1 text, whatever
     // form each search reads.
-    state.SetBytesProcessed(state.iterations() * c->corpus->text.size());
+    const qsizetype n = c->corpus->text.size();
+    state.SetBytesProcessed(state.iterations() * n);
     state.counters["matches"] = double(found);
+    if (searcher->algorithm) {
+        const qint64 comparisons = c->comparisons(*searcher->algorithm);
+        state.counters["comparisons"] = double(comparisons);
+        state.counters["comparisons_per_char"] = double(comparisons) / double(n);
+    }
 }
 
 // Cases live as long as the process; Google Benchmark keeps pointers to them.
 void registerSearches(const std::vector<Corpus> &corpora, std::vector<std::unique_ptr<Case>> &cases)
 {
     for (const Corpus &corpus : corpora) {
+        bool wideMessage = false;
+        const QByteArray messageBytes = SearchKernels::unitBytes(corpus.text, wideMessage);
         for (size_t k = 0; k < patternLengths().size(); ++k) {
             for (const bool present : {false, true}) {
                 if (present && !corpus.hasPresent)
                     continue;
-                cases.push_back(std::make_unique<Case>(
-                    makeCase(corpus, present ? corpus.present[k] : corpus.absent[k])));
-                for (const auto &[impl, count] : implementations()) {
+                cases.push_back(
+                    std::make_unique<Case>(corpus, messageBytes, wideMessage,
+                                           present ? corpus.present[k] : corpus.absent[k]));
+                for (const Searcher &searcher : searchers()) {
                     const QString name = QStringLiteral("%1/%2/%3/%4")
                                              .arg(corpus.name, present ? "present" : "absent",
-                                                  QLatin1String(impl))
+                                                  QLatin1String(searcher.name))
                                              .arg(patternLengths()[k]);
                     benchmark::RegisterBenchmark(name.toStdString().c_str(), runSearch, cases.back().get(),
-                                                 &count)
+                                                 &searcher)
                         ->Unit(benchmark::kMillisecond);
                 }
             }
@@ -298,7 +417,7 @@ void loadTextStream(benchmark::State &state)
     for (auto _ : state) {
         QFile file(f.path);
         if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot open the file");
+            fail(state, QStringLiteral("cannot open the file"));
             return;
         }
         QTextStream stream(&file);
@@ -352,13 +471,13 @@ void memoryPeak(benchmark::State &state)
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--memory-child"), path, QStringLiteral("zebra quagga okapi")});
         if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            state.SkipWithError("the child run failed");
+            fail(state, QStringLiteral("the child run failed"));
             return;
         }
         const QRegularExpression line(QStringLiteral("idle (\\d+) peak (\\d+) units (\\d+)"));
         const QRegularExpressionMatch match = line.match(QString::fromLatin1(child.readAllStandardOutput()));
         if (!match.hasMatch() || match.captured(3).toLongLong() != size) {
-            state.SkipWithError("the child reported no figures, or loaded the wrong text");
+            fail(state, QStringLiteral("the child reported no figures, or loaded the wrong text"));
             return;
         }
         idle = match.captured(1).toDouble();
@@ -403,5 +522,5 @@ int main(int argc, char **argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -214,33 +214,28 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// Boyer-Moore-Horspool scan over one byte per code unit, shift table
-// included. At each alignment it reaches, it compares the message byte under
-// the pattern's end with the pattern's last byte and, where they are equal,
-// the other bytes from the end backwards to the first unequal pair; then the
-// pattern moves on by the shift-table entry of the message byte under its
-// end, after a mismatch and after a match alike. Unless bytesAreUnits, equal
-// bytes do not mean equal units, so a candidate is confirmed on the units,
-// from the left. O(n * m) comparisons in the worst case (a message of 'a's, a
-// pattern ba...a), about n / m where the message has many bytes that the
-// pattern lacks. Needs m >= 1; makes no comparison when m > n.
-template <typename OnMatch, typename Count = NoCount>
-bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
-                  const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
-                  OnMatch onMatch, Count &&count = Count())
+// The table's address, opaque to the compiler, so that loads from it take a
+// base and an index alone: a table on the stack is otherwise addressed with a
+// displacement too, which on some x86 cores makes every load of the skip
+// loop's chain of dependent loads a cycle slower.
+template <typename Entry>
+const Entry *baseAndIndex(const Entry *table)
 {
-    // Entry b: how far the pattern moves on when b lies under its last position.
-    int shift[256];
-    fillShiftTable(shift, 256, pattern, m);
-    // As shift, but 0 for the pattern's last byte: stepping by it makes the
-    // last-byte comparison of each alignment and stops, and stays, exactly
-    // where the two are equal.
-    const uchar lastByte = pattern[m - 1];
-    qsizetype skip[256];
-    for (int b = 0; b < 256; ++b)
-        skip[b] = shift[b];
-    skip[lastByte] = 0;
+#if defined(__GNUC__)
+    asm("" : "+r"(table));
+#endif
+    return table;
+}
 
+// The scan proper, once the tables are made: entry b of skip is shift[b], but
+// 0 for the pattern's last byte, so that stepping by it makes the last-byte
+// comparison of each alignment and stops, and stays, exactly where the two
+// are equal.
+template <typename SkipEntry, typename OnMatch, typename Count>
+bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
+                   const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
+                   const SkipEntry *skip, qsizetype shiftOfLastByte, OnMatch onMatch, Count &count)
+{
     qsizetype i = m - 1; // message position under the pattern's last byte
     while (i < n) {
         for (qsizetype k; (k = skip[text[i]]) != 0;) {
@@ -265,9 +260,46 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
         }
         if (match && !onMatch(s))
             return false;
-        i += shift[lastByte];
+        i += shiftOfLastByte;
     }
     return true;
+}
+
+// Boyer-Moore-Horspool scan over one byte per code unit, shift table
+// included. At each alignment it reaches, it compares the message byte under
+// the pattern's end with the pattern's last byte and, where they are equal,
+// the other bytes from the end backwards to the first unequal pair; then the
+// pattern moves on by the shift-table entry of the message byte under its
+// end, after a mismatch and after a match alike. Unless bytesAreUnits, equal
+// bytes do not mean equal units, so a candidate is confirmed on the units,
+// from the left. O(n * m) comparisons in the worst case (a message of 'a's, a
+// pattern ba...a), about n / m where the message has many bytes that the
+// pattern lacks. Needs m >= 1; makes no comparison when m > n.
+template <typename OnMatch, typename Count = NoCount>
+bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
+                  const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
+                  OnMatch onMatch, Count &&count = Count())
+{
+    // Entry b: how far the pattern moves on when b lies under its last position.
+    int shift[256];
+    fillShiftTable(shift, 256, pattern, m);
+    const uchar lastByte = pattern[m - 1];
+    // Byte-wide skip entries where every shift fits, since the skip loop's
+    // cost is the latency of its loads; wider ones for long patterns.
+    if (m <= 255) {
+        uchar skip[256];
+        for (int b = 0; b < 256; ++b)
+            skip[b] = uchar(shift[b]);
+        skip[lastByte] = 0;
+        return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
+                             baseAndIndex(skip), shift[lastByte], onMatch, count);
+    }
+    qsizetype skip[256];
+    for (int b = 0; b < 256; ++b)
+        skip[b] = shift[b];
+    skip[lastByte] = 0;
+    return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
+                         baseAndIndex(skip), shift[lastByte], onMatch, count);
 }
 
 } // namespace SearchKernels

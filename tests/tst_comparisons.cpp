@@ -119,6 +119,11 @@ void tst_Comparisons::programMatchesTextbook_data()
         QTest::newRow("allA-aa-" + length) << as(200) << as(m);
         QTest::newRow("allA-baa-" + length) << as(200) << QString("b" + as(m - 1));
     }
+    // Past 255 units Horspool's shifts no longer fit a byte.
+    const QString farApart = QString("x" + QString("z").repeated(298) + "y");
+    QTest::newRow("long-shifts-300") << QString(QString("x").repeated(1500) + farApart + "zz" + farApart)
+                                     << farApart;
+    QTest::newRow("allA-baa-300") << as(1000) << QString("b" + as(299));
     const QString english = QStringLiteral(
         "It was the best of times, it was the worst of times, it was the age of wisdom, "
         "it was the age of foolishness, it was the epoch of belief, it was the epoch of incredulity.");

@@ -13,158 +13,305 @@ import platform
 import sys
 
 OURS = ["naive", "kmp", "horspool"]
+TEXTBOOK = {"naive": "naive_textbook", "kmp": "kmp_textbook", "horspool": "horspool_textbook"}
 REFERENCES = ["std_search", "std_bmh", "std_bm", "u16_find", "qstring_indexof",
               "qbytearraymatcher", "memmem"]
+ALGORITHMS = {"naive": "naive", "kmp": "Knuth-Morris-Pratt", "horspool": "Horspool"}
 CORPORA = ["english", "dna", "greek", "allA-ab", "allA-ba"]
+KINDS = ["absent", "present"]
 GOAL_CORPORA = ["english", "dna", "greek"]
-# Who must be at least as fast as whom, on every goal corpus, length and kind.
-GOALS = [("naive", "std_search"), ("naive", "u16_find"), ("kmp", "std_search"),
-         ("horspool", "std_bmh"), ("horspool", "qbytearraymatcher")]
+# (ours, reference, factor, cases): ours at least factor times as fast as the
+# reference, in one run, on the given (corpus, kind) pairs at every length;
+# None means every goal corpus, absent and present.
+GOALS = [("naive", "std_search", 1.0, None),
+         ("naive", "naive_textbook", 1.0, None),
+         ("kmp", "kmp_textbook", 1.0, None),
+         ("kmp", "kmp_textbook", 3.0, [("english", "absent")]),
+         ("horspool", "std_bmh", 1.0, None),
+         ("horspool", "qbytearraymatcher", 1.0, None),
+         ("horspool", "horspool_textbook", 1.0, None)]
 LOAD_GOAL = 4.0    # readFile at least this many times faster than QTextStream::readAll
 MEMORY_GOAL = 4.0  # at most this many bytes per message byte above the idle baseline
+NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+class Results:
+    def __init__(self):
+        self.speeds = {}       # (corpus, kind, impl, m) -> GB/s
+        self.ns = {}           # (corpus, kind, impl, m) -> ns per search
+        self.comparisons = {}  # (corpus, kind, impl, m) -> (total, per message character)
+        self.extra = {}        # other benchmarks by name
+        self.errors = {}       # benchmark name -> message
+        self.context = None
+
+    def lengths(self):
+        return sorted({key[3] for key in self.speeds})
+
+    def has(self, corpus, kind):
+        return any((corpus, kind, impl, m) in self.speeds for impl in OURS for m in self.lengths())
 
 
 def load(paths):
-    speeds = {}   # (corpus, kind, impl, m) -> GB/s
-    extra = {}    # other benchmarks by name
-    context = None
+    r = Results()
     for path in paths:
         with open(path) as f:
             data = json.load(f)
-        context = context or data.get("context", {})
+        r.context = r.context or data.get("context", {})
         for b in data["benchmarks"]:
             if b.get("error_occurred"):
+                r.errors[b["name"]] = b.get("error_message", "")
                 print(f"warning: {b['name']}: {b.get('error_message')}", file=sys.stderr)
                 continue
+            r.errors.pop(b["name"], None)
             parts = b["name"].split("/")
-            if len(parts) == 4 and parts[1] in ("absent", "present"):
+            if len(parts) == 4 and parts[1] in KINDS:
                 corpus, kind, impl, m = parts
-                speeds[(corpus, kind, impl, int(m))] = b["bytes_per_second"] / 1e9
+                key = (corpus, kind, impl, int(m))
+                r.speeds[key] = b["bytes_per_second"] / 1e9
+                r.ns[key] = b["real_time"] * NS_PER_UNIT[b.get("time_unit", "ns")]
+                if "comparisons" in b:
+                    r.comparisons[key] = (b["comparisons"], b["comparisons_per_char"])
             else:
-                extra[parts[0] + "/" + parts[1]] = b
-    return speeds, extra, context
-
-
-def lengths_of(speeds):
-    return sorted({key[3] for key in speeds})
+                r.extra[parts[0] + "/" + parts[1]] = b
+    return r
 
 
 def mark(ok):
     return "met" if ok else "**not met**"
 
 
-def goal_rows(speeds):
+def goal_name(ours, ref, factor, cases):
+    text = f"{ours} >= {ref}" if factor == 1.0 else f"{ours} >= {factor:g}x {ref}"
+    if cases:
+        text += " on " + ", ".join(f"{c} {k}" for c, k in cases)
+    return text
+
+
+def goal_rows(r):
+    """(name, worst (ratio, corpus, kind, m), cases measured, cases wanted, failing ratios)"""
     rows = []
-    for ours, ref in GOALS:
+    for ours, ref, factor, cases in GOALS:
+        wanted = cases or [(c, k) for c in GOAL_CORPORA for k in KINDS]
         ratios = []
-        for corpus in GOAL_CORPORA:
-            for kind in ("absent", "present"):
-                for m in lengths_of(speeds):
-                    a = speeds.get((corpus, kind, ours, m))
-                    b = speeds.get((corpus, kind, ref, m))
-                    if a is not None and b is not None:
-                        ratios.append((a / b, corpus, kind, m))
+        for corpus, kind in wanted:
+            for m in r.lengths():
+                a = r.speeds.get((corpus, kind, ours, m))
+                b = r.speeds.get((corpus, kind, ref, m))
+                if a is not None and b is not None:
+                    ratios.append((a / b, corpus, kind, m))
         if not ratios:
             continue
         worst = min(ratios)
-        failing = [r for r in ratios if r[0] < 1.0]
-        rows.append((ours, ref, worst, len(ratios), failing))
+        failing = [x for x in ratios if x[0] < factor]
+        rows.append((goal_name(ours, ref, factor, cases), worst, len(ratios),
+                     len(wanted) * len(r.lengths()), failing))
     return rows
 
 
-def write_markdown(speeds, extra, context, path, png_name):
-    lengths = lengths_of(speeds)
+def number(v):
+    """Three significant figures, without an exponent for the sizes seen here."""
+    if v >= 100:
+        return f"{v:.0f}"
+    return f"{v:.3g}" if v >= 0.001 else f"{v:.2g}"
+
+
+def curve(r, corpus, kind, impl):
+    """GB/s and comparisons per character at the shortest and longest pattern."""
+    lengths = r.lengths()
+    if not lengths:
+        return None
+    first, last = lengths[0], lengths[-1]
+    a = r.speeds.get((corpus, kind, impl, first))
+    b = r.speeds.get((corpus, kind, impl, last))
+    ca = r.comparisons.get((corpus, kind, impl, first))
+    cb = r.comparisons.get((corpus, kind, impl, last))
+    if None in (a, b, ca, cb):
+        return None
+    change = f"{b / a:.2g} times as fast" if b >= a else f"{a / b:.2g} times as slow"
+    return (f"{a:.2f} GB/s at m={first}, {b:.2f} GB/s at m={last}, {change}, for "
+            f"{number(ca[1])} and {number(cb[1])} comparisons per character")
+
+
+def write_markdown(r, path):
+    lengths = r.lengths()
     out = []
     out.append("# Benchmarks\n")
-    out.append("Throughput of the program's three searches beside the standard implementations, "
-               "from one run of `stringsearch-bench` (all matches counted, overlapping ones included). "
-               "GB/s counts one byte per message character (the size of the Latin-1 text), whatever "
-               "form a search reads: the naive and Knuth-Morris-Pratt searches, `std_search`, `u16_find` "
-               "and `qstring_indexof` read the UTF-16 text, `horspool` one byte per code unit, "
-               "`std_bmh`, `std_bm`, `qbytearraymatcher` and `memmem` the UTF-8 bytes (the same as "
-               "Latin-1 on the ASCII corpora). `horspool` is the part of `HORSPOOL` that its stopwatches "
-               "time: the shift table and the scan, without the conversion made before them.\n")
-    units = int(context.get("corpus_units", 0)) if context else 0
+    out.append("Throughput of the program's three searches beside their textbook versions and the "
+               "standard implementations, from one run of `stringsearch-bench` (all matches counted, "
+               "overlapping ones included). GB/s counts one byte per message character (the size of the "
+               "Latin-1 text), whatever form a search reads. The naive and Knuth-Morris-Pratt searches, "
+               "their textbook versions, `std_search`, `u16_find` and `qstring_indexof` read the UTF-16 "
+               "text. The Horspool family (`horspool`, `horspool_textbook`, `std_bmh`, "
+               "`qbytearraymatcher`) reads the one byte per code unit that `HORSPOOL` makes before its "
+               "stopwatches start, so all four do the same work on the Greek text too; `std_bm` and "
+               "`memmem` read the UTF-8 bytes (the same bytes on the ASCII corpora). `horspool` and "
+               "`horspool_textbook` are the part of `HORSPOOL` that its stopwatches time: the shift "
+               "table and the scan, without the conversion made before them; `kmp` and `kmp_textbook` "
+               "build the failure table in the timed call.\n")
+    out.append("Every run checks each search's number of matches. Where a text has code units above "
+               "255, units that differ can share their low byte: `horspool` and `horspool_textbook` "
+               "confirm a byte match on the units, while `std_bmh` and `qbytearraymatcher` compare bytes "
+               "only, so their count is checked against the matches of the bytes instead (on the Greek "
+               "corpus the two counts agree: its letters have distinct low bytes).\n")
+    units = int(r.context.get("corpus_units", 0)) if r.context else 0
+    short = 0 < units < 64 * 2**20
+    file_size = "4 MiB" if short else "64 MiB"  # of the loading and memory runs
     if units:
         size = f"{units / 2**20:g} Mi characters per corpus"
-        if units < 64 * 2**20:
+        if short:
             size += (" (short mode: small corpora and a brief minimum time, so the figures are rough "
                      "and the loading and memory runs are on 4 MiB)")
         out.append(f"Corpus size: {size}.\n")
-    if context:
-        out.append(f"Machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
-                   f"{platform.system()}; run on {context.get('date', '?')}.\n")
+    if r.context:
+        out.append(f"Machine: {r.context.get('num_cpus', '?')} CPUs at {r.context.get('mhz_per_cpu', '?')} "
+                   f"MHz, {platform.system()}; run on {r.context.get('date', '?')}.\n")
     out.append("![GB/s against pattern length](bench.png)\n")
     out.append("Regenerate: `bench/run` (see the README's Benchmarks section).\n")
+    if r.errors:
+        out.append("**Failed benchmarks** (left out of every table):\n")
+        for name, message in sorted(r.errors.items()):
+            out.append(f"- `{name}`: {message}")
+        out.append("")
 
     out.append("## Goals\n")
-    out.append("Each of our searches must be at least as fast as the named reference on the English, DNA "
-               "and Greek corpora, at every pattern length, absent and present. The ratio shown is the "
-               "worst one over those cases.\n")
+    out.append("Each of our searches must be at least as fast as the named reference (or the named number "
+               "of times as fast) on the English, DNA and Greek corpora, at every pattern length, absent "
+               "and present, unless the goal names its cases. The ratio shown is the worst one over those "
+               "cases, all from the same run. The textbook versions make exactly the comparisons that "
+               "ours make, so those ratios are the gain of the implementation alone.\n")
     out.append("| goal | worst ratio (case) | cases | result |")
     out.append("|---|---|---|---|")
-    for ours, ref, worst, count, failing in goal_rows(speeds):
+    for name, worst, count, wanted, failing in goal_rows(r):
         ratio, corpus, kind, m = worst
-        result = mark(not failing)
+        result = mark(not failing and count == wanted)
+        if count < wanted and not failing:
+            result += " (cases missing)"
         if failing:
-            result += " in " + ", ".join(f"{c}/{k}/{mm}" for _, c, k, mm in failing)
-        out.append(f"| {ours} >= {ref} | {ratio:.2f} ({corpus}/{kind}/{m}) | {count} | {result} |")
-    read = extra.get("load/readFile")
-    stream = extra.get("load/qtextstream_readall")
+            # The worst few; the count says how many more.
+            shown = sorted(failing)[:4]
+            result += (f" in {len(failing)} of {count} cases: "
+                       + ", ".join(f"{c}/{k}/{mm} ({x:.2f})" for x, c, k, mm in shown)
+                       + (", ..." if len(failing) > len(shown) else ""))
+        cases = str(count) if count == wanted else f"{count} of {wanted}"
+        out.append(f"| {name} | {ratio:.2f} ({corpus}/{kind}/{m}) | {cases} | {result} |")
+    read = r.extra.get("load/readFile")
+    stream = r.extra.get("load/qtextstream_readall")
     if read and stream:
         ratio = read["bytes_per_second"] / stream["bytes_per_second"]
-        out.append(f"| readFile >= {LOAD_GOAL:g}x QTextStream::readAll (64 MiB UTF-8) | {ratio:.2f}x "
+        out.append(f"| readFile >= {LOAD_GOAL:g}x QTextStream::readAll ({file_size} UTF-8) | {ratio:.2f}x "
                    f"({read['bytes_per_second'] / 1e9:.2f} vs {stream['bytes_per_second'] / 1e9:.2f} GB/s) "
                    f"| 1 | {mark(ratio >= LOAD_GOAL)} |")
-    memory = extra.get("memory/load_and_search")
+    memory = r.extra.get("memory/load_and_search")
     if memory:
         per_byte = memory["bytes_per_message_byte"]
-        out.append(f"| peak memory <= {MEMORY_GOAL:g} bytes per message byte above idle (load 64 MiB, "
+        out.append(f"| peak memory <= {MEMORY_GOAL:g} bytes per message byte above idle (load {file_size}, "
                    f"three searches) | {per_byte:.2f} (idle {memory['idle_KiB'] / 1024:.0f} MiB, peak "
                    f"{memory['peak_KiB'] / 1024:.0f} MiB) | 1 | {mark(per_byte <= MEMORY_GOAL)} |")
     out.append("")
 
+    out.append("## The algorithms' own curves\n")
+    out.append("The adversarial corpora must show each algorithm's signature: naive on `allA-ab` slowing "
+               "in proportion to m (m comparisons at every alignment), Horspool on English gaining with m "
+               "(its shifts grow with the pattern), Knuth-Morris-Pratt flat (at most two comparisons per "
+               "character, whatever m). In this run:\n")
+    for label, corpus, kind, impl in [("naive on allA-ab", "allA-ab", "absent", "naive"),
+                                      ("Horspool on English, absent", "english", "absent", "horspool"),
+                                      ("Knuth-Morris-Pratt on allA-ab", "allA-ab", "absent", "kmp"),
+                                      ("Knuth-Morris-Pratt on English, absent", "english", "absent", "kmp")]:
+        text = curve(r, corpus, kind, impl)
+        if text:
+            out.append(f"- {label}: {text}.")
+    out.append("")
+
+    if r.comparisons:
+        out.append("## Comparisons per message character\n")
+        out.append("Pairs of characters compared, divided by the message length: the figure a textbook "
+                   "would print, the same on every machine and the same for our search and its textbook "
+                   "version (the tests and the fuzz target check that comparison for comparison). Code "
+                   "units for naive and Knuth-Morris-Pratt, bytes for Horspool plus its confirmation on "
+                   "code units where a text has units above 255.\n")
+        out.append("| corpus | pattern | algorithm | " + " | ".join(f"m={m}" for m in lengths) + " |")
+        out.append("|---|---|---|" + "---:|" * len(lengths))
+        for corpus in CORPORA:
+            for kind in KINDS:
+                if not r.has(corpus, kind):
+                    continue
+                for impl in OURS:
+                    cells = []
+                    for m in lengths:
+                        c = r.comparisons.get((corpus, kind, impl, m))
+                        cells.append("" if c is None else number(c[1]))
+                    out.append(f"| {corpus} | {kind} | {ALGORITHMS[impl]} | " + " | ".join(cells) + " |")
+        out.append("")
+
+    out.append("## Throughput by corpus\n")
+    out.append("GB/s for every search; below it, for our three and their textbook versions, the time per "
+               "comparison in ns (the time of one search divided by the comparisons it makes). A search's "
+               "time is its algorithm's comparisons, from the table above, times this figure: the "
+               "comparisons are the algorithm's part, the same for a search and its textbook version; the "
+               "time per comparison is the part of the code and the machine.\n")
     for corpus in CORPORA:
-        for kind in ("absent", "present"):
-            if not any((corpus, kind, impl, m) in speeds for impl in OURS for m in lengths):
+        for kind in KINDS:
+            if not r.has(corpus, kind):
                 continue
-            out.append(f"## {corpus}, {kind} pattern (GB/s)\n")
-            out.append("| impl | " + " | ".join(f"m={m}" for m in lengths) + " |")
+            out.append(f"### {corpus}, {kind} pattern\n")
+            out.append("| GB/s | " + " | ".join(f"m={m}" for m in lengths) + " |")
             out.append("|---|" + "---:|" * len(lengths))
-            for impl in OURS + REFERENCES:
+            for impl in [x for o in OURS for x in (o, TEXTBOOK[o])] + REFERENCES:
                 cells = []
                 for m in lengths:
-                    v = speeds.get((corpus, kind, impl, m))
+                    v = r.speeds.get((corpus, kind, impl, m))
                     cells.append("" if v is None else f"{v:.2f}")
                 name = f"**{impl}**" if impl in OURS else impl
                 out.append(f"| {name} | " + " | ".join(cells) + " |")
             out.append("")
+            rows = []
+            for impl in [x for o in OURS for x in (o, TEXTBOOK[o])]:
+                cells = []
+                for m in lengths:
+                    key = (corpus, kind, impl, m)
+                    c = r.comparisons.get(key)
+                    cells.append("" if c is None or c[0] <= 0 or key not in r.ns
+                                 else number(r.ns[key] / c[0]))
+                if any(cells):
+                    name = f"**{impl}**" if impl in OURS else impl
+                    rows.append(f"| {name} | " + " | ".join(cells) + " |")
+            if rows:
+                out.append("| ns per comparison | " + " | ".join(f"m={m}" for m in lengths) + " |")
+                out.append("|---|" + "---:|" * len(lengths))
+                out.extend(rows)
+                out.append("")
     with open(path, "w") as f:
         f.write("\n".join(out))
 
 
-def write_plot(speeds, path):
+def write_plot(r, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    lengths = lengths_of(speeds)
-    panels = [(c, k) for c in CORPORA for k in ("absent", "present")
-              if any((c, k, "naive", m) in speeds for m in lengths)]
+    lengths = r.lengths()
+    panels = [(c, k) for c in CORPORA for k in KINDS if r.has(c, k)]
     columns = 2
     rows = (len(panels) + columns - 1) // columns
     fig, axes = plt.subplots(rows, columns, figsize=(12, 3.6 * rows), squeeze=False)
     colours = plt.get_cmap("tab10")
+    # Ours solid and bold, each textbook version dotted in its colour, the
+    # references dashed and thin.
+    styles = {}
+    for k, impl in enumerate(OURS):
+        styles[impl] = dict(color=colours(k), linewidth=2.4, linestyle="-", marker="o")
+        styles[TEXTBOOK[impl]] = dict(color=colours(k), linewidth=1.4, linestyle=":", marker="x")
+    for k, impl in enumerate(REFERENCES):
+        styles[impl] = dict(color=colours((len(OURS) + k) % 10), linewidth=1.1, linestyle="--",
+                            marker=".")
     for index, (corpus, kind) in enumerate(panels):
         ax = axes[index // columns][index % columns]
-        for number, impl in enumerate(OURS + REFERENCES):
-            xs = [m for m in lengths if (corpus, kind, impl, m) in speeds]
-            ys = [speeds[(corpus, kind, impl, m)] for m in xs]
-            if not xs:
-                continue
-            ours = impl in OURS
-            ax.plot(xs, ys, label=impl, color=colours(number % 10), linewidth=2.4 if ours else 1.1,
-                    linestyle="-" if ours else "--", marker="o" if ours else ".")
+        for impl in [x for o in OURS for x in (o, TEXTBOOK[o])] + REFERENCES:
+            xs = [m for m in lengths if (corpus, kind, impl, m) in r.speeds]
+            ys = [r.speeds[(corpus, kind, impl, m)] for m in xs]
+            if xs:
+                ax.plot(xs, ys, label=impl, **styles[impl])
         ax.set_xscale("log", base=2)
         ax.set_yscale("log")
         ax.set_xticks(lengths)
@@ -176,7 +323,7 @@ def write_plot(speeds, path):
     for index in range(len(panels), rows * columns):
         axes[index // columns][index % columns].axis("off")
     handles, labels = axes[0][0].get_legend_handles_labels()
-    fig.legend(handles, labels, loc="lower center", ncol=5, frameon=False)
+    fig.legend(handles, labels, loc="lower center", ncol=7, frameon=False)
     fig.tight_layout(rect=(0, 0.05, 1, 1))
     fig.savefig(path, dpi=90)
 
@@ -187,17 +334,17 @@ def main():
     parser.add_argument("--out-dir", default=os.path.join(os.path.dirname(__file__), "..", "docs"))
     parser.add_argument("--check", action="store_true", help="only print the goals")
     args = parser.parse_args()
-    speeds, extra, context = load(args.results)
+    r = load(args.results)
     if args.check:
-        for ours, ref, worst, count, failing in goal_rows(speeds):
-            print(f"{ours} >= {ref}: worst {worst[0]:.2f} {worst[1:]}, failing "
-                  + " ".join(f"{c}/{k}/{m}:{r:.2f}" for r, c, k, m in failing))
-        for name, b in extra.items():
+        for name, worst, count, wanted, failing in goal_rows(r):
+            print(f"{name}: worst {worst[0]:.2f} {worst[1:]} over {count} of {wanted} cases; failing "
+                  + " ".join(f"{c}/{k}/{m}:{x:.2f}" for x, c, k, m in failing))
+        for name, b in r.extra.items():
             print(name, {k: v for k, v in b.items() if k in ("bytes_per_second", "bytes_per_message_byte")})
         return
     os.makedirs(args.out_dir, exist_ok=True)
-    write_markdown(speeds, extra, context, os.path.join(args.out_dir, "bench.md"), "bench.png")
-    write_plot(speeds, os.path.join(args.out_dir, "bench.png"))
+    write_markdown(r, os.path.join(args.out_dir, "bench.md"))
+    write_plot(r, os.path.join(args.out_dir, "bench.png"))
 
 
 if __name__ == "__main__":

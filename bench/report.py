@@ -178,7 +178,10 @@ def write_markdown(r, path):
                "of times as fast) on the English, DNA and Greek corpora, at every pattern length, absent "
                "and present, unless the goal names its cases. The ratio shown is the worst one over those "
                "cases, all from the same run. The textbook versions make exactly the comparisons that "
-               "ours make, so those ratios are the gain of the implementation alone.\n")
+               "ours make, so those ratios are the gain of the implementation alone."
+               + (" This is a short run: its ratios are rough, the loading ones in particular (a 4 MiB "
+                  "file stays in the caches), and the goals are judged on a full run." if short else "")
+               + "\n")
     out.append("| goal | worst ratio (case) | cases | result |")
     out.append("|---|---|---|---|")
     for name, worst, count, wanted, failing in goal_rows(r):

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -137,7 +138,12 @@ ReadResult readWhole(QFile &file, QByteArray &bytes)
         const qint64 stepGot = file.read(step.data(), step.size());
         if (stepGot <= 0)
             break;
-        bytes.append(step.constData(), stepGot);
+        // Resized, not appended to: append moves the bytes to a new buffer
+        // each time it grows (twice the memory at the peak), resize
+        // reallocates in place.
+        const qint64 had = bytes.size();
+        bytes.resize(had + stepGot);
+        memcpy(bytes.data() + had, step.constData(), size_t(stepGot));
         if (guard.tooLong(bytes))
             return ReadResult::TooLong;
     }

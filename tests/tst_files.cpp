@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +74,7 @@ private slots:
     void cancelledDialog();
     void refused_data();
     void refused();
+    void fromPipe();
 
 private:
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
@@ -261,8 +267,13 @@ void tst_Files::refused_data()
     QTest::newRow("directory") << "pattern" << "directory" << "file to open is a directory";
     // The kernel refuses to read this file at offset 0, after a good open.
     QTest::newRow("read-error") << "message" << "/proc/self/mem" << "Input/output error";
+    // Read whole (2 GiB of memory), then refused by its decoded length.
     QTest::newRow("too-long") << "message" << "sparse" << "it holds more than 2147483647 characters";
     QTest::newRow("too-long-pattern") << "pattern" << "sparse" << "it holds more than 2147483647 characters";
+    // Too long even at three bytes to a unit: refused unread.
+    QTest::newRow("too-long-unread") << "pattern" << "sparse-huge" << "it holds more than 2147483647 characters";
+    // No size and no end: read until what is read must be too long (2 GiB).
+    QTest::newRow("endless-device") << "message" << "/dev/zero" << "it holds more than 2147483647 characters";
 }
 
 // Paths no open dialog would return, read directly: each load is refused
@@ -279,13 +290,14 @@ void tst_Files::refused()
         path = directory->filePath(QStringLiteral("missing.txt"));
     } else if (kind == QLatin1String("directory")) {
         path = directory->path();
-    } else if (kind == QLatin1String("sparse")) {
-        // 2^31 bytes of holes: one unit more than a position can reach, and no disk used.
+    } else if (kind.startsWith(QLatin1String("sparse"))) {
+        // 2^31 bytes of holes, NUL characters one byte each: one unit more
+        // than a position can reach, and no disk used. Or 3 * (2^31 - 1) + 3.
         path = directory->filePath(QStringLiteral("huge.txt"));
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        if (!huge.resize(qint64(1) << 31))
-            QSKIP("this file system cannot hold a sparse file of 2 GiB");
+        if (!huge.resize(kind == QLatin1String("sparse") ? qint64(1) << 31 : 3 * ((qint64(1) << 31) - 1) + 3))
+            QSKIP("this file system cannot hold so large a sparse file");
     }
 
     StringMatcher window;
@@ -318,6 +330,43 @@ void tst_Files::refused()
     QCOMPARE(box->toPlainText(), QString());
     sendLeave(box);
     QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+}
+
+// A pipe has no size: what its writer sends, more than one read takes, is
+// read to its end and loaded whole.
+void tst_Files::fromPipe()
+{
+    const QString path = directory->filePath(QStringLiteral("pipe"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY2(::mkfifo(name.constData(), 0600) == 0, strerror(errno));
+    QByteArray sent;
+    for (int i = 0; sent.size() < (3 << 20); ++i)
+        sent += "line " + QByteArray::number(i) + " \xce\xb1\n";
+    std::thread writer([&name, &sent] {
+        const int handle = ::open(name.constData(), O_WRONLY);
+        for (qsizetype written = 0; handle >= 0 && written < sent.size();) {
+            const ssize_t step = ::write(handle, sent.constData() + written, size_t(sent.size() - written));
+            if (step <= 0)
+                break;
+            written += step;
+        }
+        if (handle >= 0)
+            ::close(handle);
+    });
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("message"));
+    // Should the load not have opened the pipe, the writer still waits for a reader.
+    const int release = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(probe.messageText().size(), QString::fromUtf8(sent).size());
+    QCOMPARE(probe.messageText(), QString::fromUtf8(sent));
+    QVERIFY(probe.messageEdited());
 }
 
 QTEST_MAIN(tst_Files)

@@ -1,0 +1,69 @@
+#ifndef CHILDPROCESS_H
+#define CHILDPROCESS_H
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+// Runs the current test function and data row again, alone, in a child
+// process of the same test binary with an environment variable set, for the
+// cases a test cannot bring about in its own process without risk to the rest
+// of the run: another user, a limit on memory. The child sees the variable
+// and acts the case out; the parent only passes the child's verdict on.
+
+inline bool inChildProcess(const char *variable)
+{
+    return qEnvironmentVariableIsSet(variable);
+}
+
+struct ChildRun
+{
+    bool ended = false;  // ended by itself, not killed by a signal or the timeout
+    int exitCode = -1;
+    QString output;      // QtTest's log of the child, standard error included
+    QString skipped;     // the child's reason for skipping, if it skipped
+};
+
+inline ChildRun runInChild(const char *variable, int timeoutMs = 300000)
+{
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *tag = QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromLatin1(tag);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+
+    ChildRun run;
+    if (!child.waitForFinished(timeoutMs))
+        child.kill();
+    child.waitForFinished();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    run.ended = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    const QRegularExpressionMatch skip =
+        QRegularExpression(QStringLiteral("^SKIP\\s*:\\s*\\S+\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(run.output);
+    if (skip.hasMatch())
+        run.skipped = skip.captured(1).trimmed();
+    return run;
+}
+
+// In the parent: runs the case in the child, then fails with the child's log
+// where it failed, died or hung, and skips where it skipped.
+#define VERIFY_IN_CHILD(variable)                                                                             \
+    do {                                                                                                     \
+        const ChildRun childRun = runInChild(variable);                                                      \
+        if (!childRun.skipped.isEmpty())                                                                     \
+            QSKIP(qPrintable(childRun.skipped));                                                             \
+        QVERIFY2(childRun.ended && childRun.exitCode == 0,                                                   \
+                 qPrintable(QStringLiteral("the child %1:\n%2")                                              \
+                                .arg(childRun.ended ? QStringLiteral("failed (exit code %1)").arg(childRun.exitCode) \
+                                                    : QStringLiteral("died, or hung and was killed"),        \
+                                     childRun.output)));                                                     \
+    } while (false)
+
+#endif // CHILDPROCESS_H

@@ -1,0 +1,397 @@
+// Loading and searching at the edges of memory: a file of more bytes than a
+// text may hold units that decodes to fewer, and loads and searches that run
+// out of memory under a limit on the address space, in a child process: the
+// child must live on, say why, and keep its texts and figures.
+
+#include "childprocess.h"
+#include "consolecapture.h"
+#include "modalanswers.h"
+#include "stringmatcherprobe.h"
+
+#include <QtTest>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// Set in the child that runs a case under the memory limit.
+const char *const limitedChild = "STRINGSEARCH_TEST_MEMORY_LIMIT";
+
+constexpr qint64 maxTextUnits = std::numeric_limits<qint32>::max();
+constexpr qint64 mebibyte = qint64(1) << 20;
+
+// The process's address space now, in bytes.
+qint64 addressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// While it lives, the process may take only `headroom` more bytes of address
+// space; an allocation past that fails as it would on a machine out of
+// memory. The soft limit alone is lowered, so it can be raised back.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        const qint64 now = addressSpace();
+        if (now < 0 || getrlimit(RLIMIT_AS, &old) != 0)
+            return;
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(now + headroom);
+        ok = setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit()
+    {
+        if (ok)
+            setrlimit(RLIMIT_AS, &old);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+
+    bool ok = false;
+
+private:
+    rlimit old{};
+};
+
+// Keeps the first and the last bytes written to a stream and counts them
+// all, so that echoing a message of many mebibytes costs no memory.
+class EndsBuffer : public std::streambuf
+{
+public:
+    EndsBuffer()
+    {
+        head.reserve(headSize);
+        tail.reserve(2 * tailSize);
+    }
+    std::string head, tail;
+    qint64 total = 0;
+
+protected:
+    int overflow(int c) override
+    {
+        if (c != traits_type::eof()) {
+            const char byte = char(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char *data, std::streamsize count) override
+    {
+        total += count;
+        const std::streamsize toHead = std::min<std::streamsize>(count, headSize - std::streamsize(head.size()));
+        if (toHead > 0)
+            head.append(data, size_t(toHead));
+        const std::streamsize toTail = std::min<std::streamsize>(count, tailSize);
+        if (tail.size() + size_t(toTail) > 2 * tailSize)
+            tail.erase(0, tail.size() + size_t(toTail) - tailSize);
+        tail.append(data + count - toTail, size_t(toTail));
+        return count;
+    }
+
+private:
+    static constexpr std::streamsize headSize = 256;
+    static constexpr std::streamsize tailSize = 4096;
+};
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file of `size` bytes that takes no disk: `start`, then holes.
+bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
+enum Algorithm { Naive, Knuth, Boyer };
+
+} // namespace
+
+class tst_Memory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void denseFilePastTwoGibibytes();
+    void loadUnderLimit_data();
+    void loadUnderLimit();
+    void searchUnderLimit_data();
+    void searchUnderLimit();
+
+private:
+    std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
+};
+
+void tst_Memory::initTestCase()
+{
+    dropOffscreenDialogNoise();
+}
+
+void tst_Memory::init()
+{
+    directory = std::make_unique<QTemporaryDir>();
+    QVERIFY2(directory->isValid(), qPrintable(directory->errorString()));
+}
+
+// More bytes than a text may hold units, but two bytes to each character:
+// it loads whole. About 6 GiB of memory at its peak and 2 GiB of disk.
+void tst_Memory::denseFilePastTwoGibibytes()
+{
+    const QString path = directory->filePath(QStringLiteral("greek.txt"));
+    const qint64 characters = (maxTextUnits + 1) / 2 + 1; // 2^30 + 1, in 2^31 + 2 bytes
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray alphas;
+        for (int i = 0; i < (1 << 19); ++i)
+            alphas += "\xce\xb1"; // U+03B1, 1 MiB in all
+        qint64 left = characters - 1;
+        while (left > 0) {
+            const qint64 now = qMin(left, qint64(alphas.size() / 2));
+            if (file.write(alphas.constData(), 2 * now) != 2 * now)
+                QSKIP("no room on the disk for a file of 2 GiB");
+            left -= now;
+        }
+        QVERIFY(file.write("\xcf\x89") == 2); // U+03C9 last
+    }
+    QCOMPARE(QFileInfo(path).size(), 2 * characters);
+    QVERIFY(QFileInfo(path).size() > maxTextUnits);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("message"));
+    QFile::remove(path);
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(probe.messageText().size(), characters);
+    QCOMPARE(probe.messageText().front(), QChar(0x03b1));
+    QCOMPARE(probe.messageText()[characters / 2], QChar(0x03b1));
+    QCOMPARE(probe.messageText().back(), QChar(0x03c9));
+    QVERIFY(probe.messageEdited());
+}
+
+void tst_Memory::loadUnderLimit_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+
+    const QString noMemory = QStringLiteral("not enough memory to hold the text");
+    const QString tooLong = QStringLiteral("it holds more than 2147483647 characters");
+    QTest::newRow("gibibyte") << "message" << "sparse" << (qint64(1) << 30) << noMemory;
+    // Might decode to few enough units, so it is read, not refused unread.
+    QTest::newRow("past-two-gibibytes") << "pattern" << "sparse" << maxTextUnits + 3 << noMemory;
+    // Too long even at three bytes to a unit: refused before reading, so the
+    // limit never matters.
+    QTest::newRow("past-six-gibibytes") << "message" << "sparse" << 3 * maxTextUnits + 6 << tooLong;
+    // A UTF-16 mark (big-endian: the little-endian one before zeros marks UTF-32).
+    QTest::newRow("utf16-past-four-gibibytes") << "pattern" << "utf16" << 2 * maxTextUnits + 4 << tooLong;
+    // No size and no end.
+    QTest::newRow("endless-device") << "message" << "/dev/zero" << qint64(0) << noMemory;
+}
+
+// A load that cannot get the memory it needs warns and changes nothing; the
+// window then loads a small file as ever, still under the limit.
+void tst_Memory::loadUnderLimit()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+#ifdef UNDER_ADDRESS_SANITIZER
+    QSKIP("AddressSanitizer reserves terabytes of address space for its shadow memory, "
+          "so no limit on the address space can be set");
+#endif
+    if (!inChildProcess(limitedChild)) {
+        VERIFY_IN_CHILD(limitedChild);
+        return;
+    }
+
+    QString path = kind;
+    if (kind != QLatin1String("/dev/zero")) {
+        path = directory->filePath(QStringLiteral("huge.txt"));
+        const QByteArray start = kind == QLatin1String("utf16") ? QByteArray("\xfe\xff") : QByteArray();
+        if (!makeSparse(path, start, size))
+            QSKIP("this file system cannot hold so large a sparse file");
+    }
+    const QString small = directory->filePath(QStringLiteral("small.txt"));
+    QVERIFY(writeBytes(small, "small file"));
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    probe.messageText() = QStringLiteral("earlier message");
+    probe.patternText() = QStringLiteral("earlier pattern");
+    QString &loaded = target == QLatin1String("message") ? probe.messageText() : probe.patternText();
+    bool &edited = target == QLatin1String("message") ? probe.messageEdited() : probe.patternEdited();
+
+    ModalAnswers answers;
+    answers.closeWarning();
+    {
+        AddressSpaceLimit limit(256 * mebibyte);
+        QVERIFY(limit.ok);
+        window.readFile(path, target);
+        QCOMPARE(answers.warnings.size(), 1);
+        QCOMPARE(probe.messageText(), QStringLiteral("earlier message"));
+        QCOMPARE(probe.patternText(), QStringLiteral("earlier pattern"));
+        QVERIFY(!probe.messageEdited());
+        QVERIFY(!probe.patternEdited());
+
+        window.readFile(small, target);
+        QCOMPARE(loaded, QStringLiteral("small file"));
+        QVERIFY(edited);
+    }
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
+    QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file %1: %2").arg(path, reason));
+}
+
+void tst_Memory::searchUnderLimit_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("pattern");
+
+    const struct
+    {
+        const char *name;
+        Algorithm algorithm;
+    } algorithms[] = {{"naive", Naive}, {"knuth", Knuth}, {"boyer", Boyer}};
+    for (const auto &entry : algorithms) {
+        // 48 Mi matches want 192 MiB of list.
+        QTest::addRow("%s-every-position", entry.name) << int(entry.algorithm) << QStringLiteral("a");
+        QTest::addRow("%s-empty-pattern", entry.name) << int(entry.algorithm) << QString();
+    }
+}
+
+// A search whose matches do not fit in memory ends its command cleanly: one
+// line on standard error after its banner, nothing on standard output, no
+// figure or label changed, the working values back at 0, the buttons enabled
+// and the boxes unlocked; the algorithm counts as run, as after a search that
+// finds nothing. The next search works as ever.
+void tst_Memory::searchUnderLimit()
+{
+    QFETCH(int, algorithm);
+    QFETCH(QString, pattern);
+#ifdef UNDER_ADDRESS_SANITIZER
+    QSKIP("AddressSanitizer reserves terabytes of address space for its shadow memory, "
+          "so no limit on the address space can be set");
+#endif
+    if (!inChildProcess(limitedChild)) {
+        VERIFY_IN_CHILD(limitedChild);
+        return;
+    }
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qsizetype n = qsizetype(48) << 20;
+    probe.messageText() = QString(n, QLatin1Char('a'));
+    probe.patternText() = pattern;
+    probe.searchAllBox()->setChecked(true);
+    for (int column = 0; column < 3; ++column) {
+        probe.timeTillMatch()[column] = 1 + column;
+        probe.matchPosition()[column] = 4 + column;
+        probe.matchesFound()[column] = 7 + column;
+        probe.totalTimeTaken()[column] = 10 + column;
+    }
+    QLabel *labels[] = {probe.naiveResult(), probe.knuthResult(), probe.boyerResult()};
+    for (QLabel *label : labels)
+        label->setText(QStringLiteral("earlier"));
+    QPushButton *buttons[] = {probe.naiveButton(), probe.knuthButton(), probe.boyerButton()};
+    const std::string banners[] = {probe.naiveBanner(), probe.knuthBanner(), probe.boyerBanner()};
+    const char *prefixes[] = {"Naive", "KNP", "Horspool"};
+    QSignalSpy started(&window, SIGNAL(searchingStarted()));
+    QSignalSpy ended(&window, SIGNAL(searchingEnded()));
+
+    EndsBuffer err, out;
+    {
+        ConsoleRedirect redirect(&err, &out);
+        AddressSpaceLimit limit(128 * mebibyte);
+        QVERIFY(limit.ok);
+        QTest::mouseClick(buttons[algorithm], Qt::LeftButton);
+    }
+
+    const std::string sizeLine = "Pattern size is " + std::to_string(pattern.size()) + " and message size is "
+        + std::to_string(n) + "\n";
+    const std::string echo = algorithm == Knuth ? "\n\nuhhhh" + pattern.toStdString() + "\n" : std::string();
+    const std::string stopped = banners[algorithm] + "\n\n" + prefixes[algorithm] + ": Search stopped: not enough memory.\n";
+    QCOMPARE(err.head.substr(0, sizeLine.size()), sizeLine);
+    QCOMPARE(err.tail.substr(err.tail.size() - std::min(err.tail.size(), echo.size() + stopped.size())),
+             echo + stopped);
+    const qint64 echoed = algorithm == Knuth ? n : 0;
+    QCOMPARE(err.total, qint64(sizeLine.size()) + echoed + qint64(echo.size() + stopped.size()));
+    QCOMPARE(out.total, qint64(0));
+
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(probe.timeTillMatch()[column], 1 + column);
+        QCOMPARE(probe.matchPosition()[column], 4 + column);
+        QCOMPARE(probe.matchesFound()[column], 7 + column);
+        QCOMPARE(probe.totalTimeTaken()[column], 10 + column);
+    }
+    for (QLabel *label : labels)
+        QCOMPARE(label->text(), QStringLiteral("earlier"));
+    for (int working : {probe.naiveFirstMs(), probe.naiveTotalMs(), probe.knuthFirstMs(), probe.knuthTotalMs(),
+                        probe.boyerFirstMs(), probe.boyerTotalMs()})
+        QCOMPARE(working, 0);
+    for (QPushButton *button : buttons)
+        QVERIFY(button->isEnabled());
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!probe.searchRunning());
+    const bool done[] = {probe.naiveDone(), probe.knuthDone(), probe.boyerDone()};
+    for (int other = 0; other < 3; ++other)
+        QCOMPARE(done[other], other == algorithm);
+    QVERIFY(!probe.saveButton()->isEnabled());
+
+    // Unlocked: a key press reaches the pattern box and the stored pattern.
+    QTest::keyClicks(probe.patternBox(), QStringLiteral("b"));
+    QVERIFY(probe.patternText().contains(QLatin1Char('b')));
+    QCOMPARE(probe.patternText(), probe.patternBox()->toPlainText());
+
+    probe.messageText() = QStringLiteral("xxab");
+    probe.patternText() = QStringLiteral("ab");
+    ConsoleSilence silence;
+    QTest::mouseClick(buttons[algorithm], Qt::LeftButton);
+    const int column = algorithm == Naive ? 2 : algorithm == Knuth ? 0 : 1;
+    QCOMPARE(probe.matchPosition()[column], 3);
+    QCOMPARE(probe.matchesFound()[column], 1);
+    QVERIFY(labels[algorithm]->text().endsWith(QLatin1String("Position: 3")));
+}
+
+QTEST_MAIN(tst_Memory)
+#include "tst_memory.moc"

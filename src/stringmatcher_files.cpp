@@ -53,13 +53,23 @@ void preferHugePages(void *data, qint64 bytes)
 #endif
 }
 
-// Bytes that begin a UTF-8 sequence: all but the continuation bytes 10xxxxxx.
+// Bytes that begin a UTF-8 sequence: all but the continuation bytes
+// 10xxxxxx. Eight at a time: shifted left by one, each byte's bit 6 lies
+// under its own bit 7, so a continuation byte is one whose top bit is set
+// and whose shifted top bit is not.
 qint64 sequenceStarts(const char *data, qint64 size)
 {
-    qint64 starts = 0;
-    for (qint64 i = 0; i < size; ++i)
-        starts += (uchar(data[i]) & 0xC0) != 0x80;
-    return starts;
+    constexpr quint64 topBits = 0x8080808080808080u;
+    qint64 continuations = 0;
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        memcpy(&word, data + i, 8);
+        continuations += qPopulationCount(word & ~(word << 1) & topBits);
+    }
+    for (; i < size; ++i)
+        continuations += (uchar(data[i]) & 0xC0) == 0x80;
+    return size - continuations;
 }
 
 // The fewest code units that a file of this size, beginning with these bytes,

@@ -25,13 +25,16 @@ struct ChildRun
     QString skipped;     // the child's reason for skipping, if it skipped
 };
 
-inline ChildRun runInChild(const char *variable, int timeoutMs = 300000)
+// The child gets the parent's environment, or the one given, with the
+// variable set.
+inline ChildRun runInChild(const char *variable,
+                           QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                           int timeoutMs = 300000)
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *tag = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromLatin1(tag);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -52,11 +55,12 @@ inline ChildRun runInChild(const char *variable, int timeoutMs = 300000)
     return run;
 }
 
-// In the parent: runs the case in the child, then fails with the child's log
-// where it failed, died or hung, and skips where it skipped.
-#define VERIFY_IN_CHILD(variable)                                                                             \
+// In the parent: runs the case in the child (with the environment, if one is
+// given), then fails with the child's log where it failed, died or hung, and
+// skips where it skipped.
+#define VERIFY_IN_CHILD(...)                                                                                  \
     do {                                                                                                     \
-        const ChildRun childRun = runInChild(variable);                                                      \
+        const ChildRun childRun = runInChild(__VA_ARGS__);                                                   \
         if (!childRun.skipped.isEmpty())                                                                     \
             QSKIP(qPrintable(childRun.skipped));                                                             \
         QVERIFY2(childRun.ended && childRun.exitCode == 0,                                                   \

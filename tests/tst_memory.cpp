@@ -36,6 +36,7 @@ const char *const limitedChild = "STRINGSEARCH_TEST_MEMORY_LIMIT";
 constexpr qint64 maxTextUnits = std::numeric_limits<qint32>::max();
 constexpr qint64 mebibyte = qint64(1) << 20;
 
+#ifndef UNDER_ADDRESS_SANITIZER
 // The process's address space now, in bytes.
 qint64 addressSpace()
 {
@@ -48,35 +49,63 @@ qint64 addressSpace()
     }
     return -1;
 }
+#endif
 
 // While it lives, the process may take only `headroom` more bytes of address
 // space; an allocation past that fails as it would on a machine out of
 // memory. The soft limit alone is lowered, so it can be raised back.
-class AddressSpaceLimit
+//
+// AddressSanitizer reserves terabytes of address space for its shadow memory,
+// so no such limit can be set under it. There the child runs with
+// AddressSanitizer's own cap on each allocation instead (childEnvironment);
+// the cases are sized so that they run out under either.
+class MemoryLimit
 {
 public:
-    explicit AddressSpaceLimit(qint64 headroom)
+    explicit MemoryLimit(qint64 headroom)
     {
+#ifdef UNDER_ADDRESS_SANITIZER
+        Q_UNUSED(headroom);
+        ok = true;
+#else
         const qint64 now = addressSpace();
         if (now < 0 || getrlimit(RLIMIT_AS, &old) != 0)
             return;
         rlimit limited = old;
         limited.rlim_cur = rlim_t(now + headroom);
         ok = setrlimit(RLIMIT_AS, &limited) == 0;
+        limiting = ok;
+#endif
     }
-    ~AddressSpaceLimit()
+    ~MemoryLimit()
     {
-        if (ok)
+        if (limiting)
             setrlimit(RLIMIT_AS, &old);
     }
-    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
-    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+    MemoryLimit(const MemoryLimit &) = delete;
+    MemoryLimit &operator=(const MemoryLimit &) = delete;
 
     bool ok = false;
 
 private:
+    bool limiting = false;
     rlimit old{};
 };
+
+// The child's environment: under AddressSanitizer, an allocation of more
+// than 64 MiB fails, as malloc fails on a machine out of memory.
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifdef UNDER_ADDRESS_SANITIZER
+    QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!options.isEmpty())
+        options += QLatin1Char(':');
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       options + QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=64"));
+#endif
+    return environment;
+}
 
 // Keeps the first and the last bytes written to a stream and counts them
 // all, so that echoing a message of many mebibytes costs no memory.
@@ -230,12 +259,8 @@ void tst_Memory::loadUnderLimit()
     QFETCH(QString, kind);
     QFETCH(qint64, size);
     QFETCH(QString, reason);
-#ifdef UNDER_ADDRESS_SANITIZER
-    QSKIP("AddressSanitizer reserves terabytes of address space for its shadow memory, "
-          "so no limit on the address space can be set");
-#endif
     if (!inChildProcess(limitedChild)) {
-        VERIFY_IN_CHILD(limitedChild);
+        VERIFY_IN_CHILD(limitedChild, childEnvironment());
         return;
     }
 
@@ -261,7 +286,7 @@ void tst_Memory::loadUnderLimit()
     ModalAnswers answers;
     answers.closeWarning();
     {
-        AddressSpaceLimit limit(256 * mebibyte);
+        MemoryLimit limit(256 * mebibyte);
         QVERIFY(limit.ok);
         window.readFile(path, target);
         QCOMPARE(answers.warnings.size(), 1);
@@ -291,7 +316,7 @@ void tst_Memory::searchUnderLimit_data()
         Algorithm algorithm;
     } algorithms[] = {{"naive", Naive}, {"knuth", Knuth}, {"boyer", Boyer}};
     for (const auto &entry : algorithms) {
-        // 48 Mi matches want 192 MiB of list.
+        // 24 Mi matches want 96 MiB of list.
         QTest::addRow("%s-every-position", entry.name) << int(entry.algorithm) << QStringLiteral("a");
         QTest::addRow("%s-empty-pattern", entry.name) << int(entry.algorithm) << QString();
     }
@@ -306,12 +331,8 @@ void tst_Memory::searchUnderLimit()
 {
     QFETCH(int, algorithm);
     QFETCH(QString, pattern);
-#ifdef UNDER_ADDRESS_SANITIZER
-    QSKIP("AddressSanitizer reserves terabytes of address space for its shadow memory, "
-          "so no limit on the address space can be set");
-#endif
     if (!inChildProcess(limitedChild)) {
-        VERIFY_IN_CHILD(limitedChild);
+        VERIFY_IN_CHILD(limitedChild, childEnvironment());
         return;
     }
 
@@ -319,7 +340,7 @@ void tst_Memory::searchUnderLimit()
     StringMatcherProbe probe(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const qsizetype n = qsizetype(48) << 20;
+    const qsizetype n = qsizetype(24) << 20;
     probe.messageText() = QString(n, QLatin1Char('a'));
     probe.patternText() = pattern;
     probe.searchAllBox()->setChecked(true);
@@ -341,7 +362,7 @@ void tst_Memory::searchUnderLimit()
     EndsBuffer err, out;
     {
         ConsoleRedirect redirect(&err, &out);
-        AddressSpaceLimit limit(128 * mebibyte);
+        MemoryLimit limit(64 * mebibyte);
         QVERIFY(limit.ok);
         QTest::mouseClick(buttons[algorithm], Qt::LeftButton);
     }

@@ -370,7 +370,8 @@ void tst_Memory::searchUnderLimit()
     const std::string sizeLine = "Pattern size is " + std::to_string(pattern.size()) + " and message size is "
         + std::to_string(n) + "\n";
     const std::string echo = algorithm == Knuth ? "\n\nuhhhh" + pattern.toStdString() + "\n" : std::string();
-    const std::string stopped = banners[algorithm] + "\n\n" + prefixes[algorithm] + ": Search stopped: not enough memory.\n";
+    const std::string stopped =
+        banners[algorithm] + "\n\n" + prefixes[algorithm] + ": Search stopped: not enough memory.\n";
     QCOMPARE(err.head.substr(0, sizeLine.size()), sizeLine);
     QCOMPARE(err.tail.substr(err.tail.size() - std::min(err.tail.size(), echo.size() + stopped.size())),
              echo + stopped);

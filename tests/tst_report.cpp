@@ -16,6 +16,7 @@
 #include <QTime>
 
 #include <memory>
+#include <optional>
 
 #include <csignal>
 #include <fcntl.h>
@@ -110,6 +111,12 @@ mode_t typeOf(const QString &path)
 {
     struct stat status;
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Everything in a folder, pipes, devices, sockets and dangling links included.
+QStringList entriesOf(const QString &folder)
+{
+    return entriesOf(folder);
 }
 
 // What a symbolic link holds, as written when it was made.
@@ -553,7 +560,7 @@ void tst_Report::notRegularFile()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_rdev, before.st_rdev);
-    QCOMPARE(QDir(directory->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+    QCOMPARE(entriesOf(directory->path()),
              QStringList{QStringLiteral("target")});
 }
 
@@ -585,7 +592,7 @@ void tst_Report::symbolicLink()
         QVERIFY(writeBytes(folder.filePath(reached), QByteArray(1000, 'o')));
     for (const QString &link : std::as_const(links))
         QVERIFY(QFile::link(link.section(QLatin1Char('>'), 1), folder.filePath(link.section(QLatin1Char('>'), 0, 0))));
-    const QStringList entriesBefore = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entriesBefore = entriesOf(folder.path());
 
     StringMatcher window;
     StringMatcherProbe probe(window);
@@ -608,8 +615,8 @@ void tst_Report::symbolicLink()
     if (!existed && !reached.contains(QLatin1Char('/')))
         entriesAfter.append(reached);
     entriesAfter.sort();
-    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), entriesAfter);
-    QCOMPARE(QDir(folder.filePath(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+    QCOMPARE(entriesOf(folder.path()), entriesAfter);
+    QCOMPARE(entriesOf(folder.filePath(QStringLiteral("sub"))),
              existed && reached.startsWith(QLatin1String("sub/")) ? QStringList{QStringLiteral("report.txt")}
                                                                    : QStringList());
 }
@@ -673,8 +680,11 @@ void tst_Report::unwritableFolder()
         answers.closeWarning();
     StreamCapture standardError(std::cerr);
     {
-        FileSizeLimit limit(sizeLimit ? 100 : RLIM_INFINITY);
-        QVERIFY(limit.ok);
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit) {
+            limit.emplace(100);
+            QVERIFY(limit->ok);
+        }
         window.writeFile(path, window.reportText(QTime(15, 7, 9)));
     }
 
@@ -695,7 +705,7 @@ void tst_Report::unwritableFolder()
     QCOMPARE(QFileInfo(path).exists(), file != QLatin1String("missing"));
     if (file != QLatin1String("missing"))
         QCOMPARE(QFileInfo(path).permissions(), before.permissions());
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+    QCOMPARE(entriesOf(folder),
              file == QLatin1String("missing") ? QStringList() : QStringList{QStringLiteral("report.txt")});
 }
 

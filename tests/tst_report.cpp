@@ -116,7 +116,7 @@ mode_t typeOf(const QString &path)
 // Everything in a folder, pipes, devices, sockets and dangling links included.
 QStringList entriesOf(const QString &folder)
 {
-    return entriesOf(folder);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // What a symbolic link holds, as written when it was made.

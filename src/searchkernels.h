@@ -216,8 +216,8 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
 
 // The table's address, opaque to the compiler, so that loads from it take a
 // base and an index alone: a table on the stack is otherwise addressed with a
-// displacement too, which on some x86 cores makes every load of the skip
-// loop's chain of dependent loads a cycle slower.
+// displacement too, which on some x86 cores makes each step of the scan's
+// chain of dependent loads a cycle longer.
 template <typename Entry>
 const Entry *baseAndIndex(const Entry *table)
 {
@@ -227,40 +227,35 @@ const Entry *baseAndIndex(const Entry *table)
     return table;
 }
 
-// The scan proper, once the tables are made: entry b of skip is shift[b], but
-// 0 for the pattern's last byte, so that stepping by it makes the last-byte
-// comparison of each alignment and stops, and stays, exactly where the two
-// are equal.
-template <typename SkipEntry, typename OnMatch, typename Count>
+// The scan proper, given the shift table.
+template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
-                   const SkipEntry *skip, qsizetype shiftOfLastByte, OnMatch onMatch, Count &count)
+                   const ShiftEntry *shift, OnMatch onMatch, Count &count)
 {
-    qsizetype i = m - 1; // message position under the pattern's last byte
-    while (i < n) {
-        for (qsizetype k; (k = skip[text[i]]) != 0;) {
-            count.compared(1);
-            i += k;
-            if (i >= n)
-                return true;
-        }
+    const uchar lastByte = pattern[m - 1];
+    const uchar *const end = text + n;
+    for (const uchar *last = text + m - 1; last < end; last += shift[*last]) {
         count.compared(1);
-        const qsizetype s = i - m + 1;
+        if (*last != lastByte)
+            continue;
+        const qsizetype s = last - text - (m - 1);
         qsizetype k = m - 2;
         while (k >= 0 && text[s + k] == pattern[k])
             --k;
         count.compared(m - 2 - k + (k >= 0 ? 1 : 0));
-        bool match = k < 0;
-        if (match && !bytesAreUnits) {
+        if (k >= 0)
+            continue;
+        if (!bytesAreUnits) {
             qsizetype u = 0;
             while (u < m && textUnits[s + u] == patternUnits[u])
                 ++u;
             count.compared(u + (u < m ? 1 : 0));
-            match = u == m;
+            if (u < m)
+                continue;
         }
-        if (match && !onMatch(s))
+        if (!onMatch(s))
             return false;
-        i += shiftOfLastByte;
     }
     return true;
 }
@@ -283,23 +278,18 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
     // Entry b: how far the pattern moves on when b lies under its last position.
     int shift[256];
     fillShiftTable(shift, 256, pattern, m);
-    const uchar lastByte = pattern[m - 1];
-    // Byte-wide skip entries where every shift fits, since the skip loop's
-    // cost is the latency of its loads; wider ones for long patterns.
+    // The scan's cost is its chain of two dependent loads per alignment, the
+    // message byte and its shift: one-byte entries, where every shift fits,
+    // make the second one shorter.
     if (m <= 255) {
-        uchar skip[256];
+        uchar shortShift[256];
         for (int b = 0; b < 256; ++b)
-            skip[b] = uchar(shift[b]);
-        skip[lastByte] = 0;
+            shortShift[b] = uchar(shift[b]);
         return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                             baseAndIndex(skip), shift[lastByte], onMatch, count);
+                             baseAndIndex(shortShift), onMatch, count);
     }
-    qsizetype skip[256];
-    for (int b = 0; b < 256; ++b)
-        skip[b] = shift[b];
-    skip[lastByte] = 0;
     return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                         baseAndIndex(skip), shift[lastByte], onMatch, count);
+                         baseAndIndex(shift), onMatch, count);
 }
 
 } // namespace SearchKernels

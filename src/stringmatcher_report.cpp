@@ -97,11 +97,11 @@ Kind kindOf(const QString &path)
 
 // A regular file is replaced whole or not at all: the new text goes to a
 // file of its own beside it, which takes the old one's place only once it is
-// completely on disk. Where the folder allows no such file but the file itself
-// may be written, the file is written in place, and its earlier content put
-// back if a write fails. Anything else that exists (a pipe, a device, a
-// socket) is written into as it is, never replaced. A symbolic link is
-// followed and stays a link.
+// completely on disk. Where the folder allows no such file, or no such
+// replacing, but the file itself may be written, the file is written in
+// place, and its earlier content put back if a write fails. Anything else
+// that exists (a pipe, a device, a socket) is written into as it is, never
+// replaced. A symbolic link is followed and stays a link.
 void StringMatcher::writeFile(const QString &path, const QString &text)
 {
     const auto refuse = [this, &path](const QString &reason) {
@@ -131,15 +131,21 @@ void StringMatcher::writeFile(const QString &path, const QString &text)
         return;
     }
 
+    bool traced = false; // "got here" once a file is open, once a save
     QSaveFile file(target);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         std::cerr << "got here";
+        traced = true;
         // Without a commit the new file is dropped and the old one stays.
-        if (!writeAll(file, bytes) || !file.commit())
+        if (writeAll(file, bytes) && file.commit())
+            return;
+        // A folder may let the new file be made but not take the old one's
+        // place: a sticky folder such as /tmp, the old file another user's.
+        if (file.error() != QFileDevice::RenameError || kind != Kind::Regular) {
             refuse(file.errorString());
-        return;
-    }
-    if (kind != Kind::Regular) {
+            return;
+        }
+    } else if (kind != Kind::Regular) {
         refuse(file.errorString());
         return;
     }
@@ -151,7 +157,8 @@ void StringMatcher::writeFile(const QString &path, const QString &text)
         refuse(inPlace.errorString());
         return;
     }
-    std::cerr << "got here";
+    if (!traced)
+        std::cerr << "got here";
     QByteArray old;
     try {
         old = inPlace.readAll();

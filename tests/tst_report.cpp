@@ -104,7 +104,19 @@ private:
 
 // Set in the child that runs a case as an ordinary user.
 const char *const ordinaryUserChild = "STRINGSEARCH_TEST_ORDINARY_USER";
+// The folder that the parent made for the child, where it needs one.
+const char *const childFolder = "STRINGSEARCH_TEST_FOLDER";
 constexpr uid_t nobody = 65534;
+
+// In a child running as root: gives root up for uid and gid 65534. Empty
+// where that worked, else why not.
+QString becomeOrdinaryUser()
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        return QStringLiteral("cannot drop from root to uid 65534 here: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    ::prctl(PR_SET_DUMPABLE, 1); // the leak checker must still read this process's memory
+    return QString();
+}
 
 // What kind of file a path names itself, links not followed.
 mode_t typeOf(const QString &path)
@@ -176,6 +188,8 @@ private slots:
     void symbolicLink();
     void unwritableFolder_data();
     void unwritableFolder();
+    void stickyFolder_data();
+    void stickyFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
@@ -648,9 +662,9 @@ void tst_Report::unwritableFolder()
             return;
         }
         directory.reset(); // root's; an ordinary user could not remove it
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            QSKIP("cannot drop from root to uid 65534 here, so no ordinary user can try the folder");
-        ::prctl(PR_SET_DUMPABLE, 1); // the leak checker must still read this process's memory
+        const QString failed = becomeOrdinaryUser();
+        if (!failed.isEmpty())
+            QSKIP(qPrintable(failed));
     }
     QTemporaryDir own;
     QVERIFY2(own.isValid(), qPrintable(own.errorString()));
@@ -707,6 +721,87 @@ void tst_Report::unwritableFolder()
         QCOMPARE(QFileInfo(path).permissions(), before.permissions());
     QCOMPARE(entriesOf(folder),
              file == QLatin1String("missing") ? QStringList() : QStringList{QStringLiteral("report.txt")});
+}
+
+void tst_Report::stickyFolder_data()
+{
+    QTest::addColumn<bool>("sizeLimit"); // files may not grow past 100 bytes
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("writable-file") << false << QString();
+    QTest::newRow("write-fails") << true << "File too large";
+}
+
+// In a sticky folder that anyone may write, such as /tmp, a user may make
+// files but not replace another user's: a file of root's that anyone may
+// write is rewritten in place, and kept whole where a write fails. The
+// parent, as root, makes the folder and the file; a child saves as uid 65534.
+void tst_Report::stickyFolder()
+{
+    QFETCH(bool, sizeLimit);
+    QFETCH(QString, reason);
+    const QByteArray old("root's earlier report\n");
+    if (!inChildProcess(ordinaryUserChild)) {
+        if (::geteuid() != 0)
+            QSKIP("only root can make the file of another user that this case needs");
+        QVERIFY(QFile::setPermissions(directory->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             | QFile::ExeGroup | QFile::ExeOther));
+        const QString folder = directory->filePath(QStringLiteral("sticky"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        const QString path = folder + QStringLiteral("/report.txt");
+        QVERIFY(writeBytes(path, old));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(childFolder), folder);
+        VERIFY_IN_CHILD(ordinaryUserChild, environment);
+
+        struct stat after;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, uid_t(0));
+        QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("report.txt")});
+        return;
+    }
+
+    const QString folder = qEnvironmentVariable(childFolder);
+    const QString path = folder + QStringLiteral("/report.txt");
+    directory.reset();
+    const QString failed = becomeOrdinaryUser();
+    if (!failed.isEmpty())
+        QSKIP(qPrintable(failed));
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    setExample(probe);
+    ModalAnswers answers;
+    if (!reason.isEmpty())
+        answers.closeWarning();
+    StreamCapture standardError(std::cerr);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit) {
+            limit.emplace(100);
+            QVERIFY(limit->ok);
+        }
+        window.writeFile(path, window.reportText(QTime(15, 7, 9)));
+    }
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(standardError.str(), std::string("got here"));
+    if (reason.isEmpty()) {
+        QCOMPARE(answers.warnings.size(), 0);
+        QCOMPARE(contents(path), exampleReport.toLatin1());
+    } else {
+        QCOMPARE(answers.warnings.size(), 1);
+        QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
+        QCOMPARE(contents(path), old);
+    }
 }
 
 QTEST_MAIN(tst_Report)

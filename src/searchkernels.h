@@ -47,58 +47,67 @@ inline QByteArray unitBytes(const QString &text, bool &wide)
 
 // The positions p in [from, end) where text[p] equals one unit, in order: the
 // first comparison of consecutive positions (naive's j = 0 at each alignment,
-// Knuth-Morris-Pratt's q = 0 at each position), sixteen per vector step.
-// Inline: most jumps on natural text are a few dozen units long, too short to
-// pay for a call into a library find. The equal lanes of the latest block are
-// kept, so a scan that comes back inside it goes on from there without making
-// those comparisons again.
+// Knuth-Morris-Pratt's q = 0 at each position), made 64 positions at a time.
+// The equal lanes of the latest block are kept, and a scan that comes back
+// inside it goes on from there without making those comparisons again; with
+// blocks this long, the question whether a block holds one more equal lane
+// is mostly yes, which the processor predicts well.
 class UnitFinder
 {
 public:
-    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit)
-    {
-#if defined(__SSE2__)
-        wanted = _mm_set1_epi16(short(unit));
-#endif
-    }
+    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
 
     // The first p >= from with text[p] == unit, or end.
     qsizetype next(qsizetype from)
     {
         if (from >= blockStart && from < blockStart + blockSize) {
-            const quint32 rest = blockEqual & (~0u << (from - blockStart));
+            const quint64 rest = blockEqual & (~quint64(0) << (from - blockStart));
             if (rest != 0)
-                return blockStart + __builtin_ctz(rest);
+                return blockStart + __builtin_ctzll(rest);
             from = blockStart + blockSize;
         }
-#if defined(__SSE2__)
         for (; from + blockSize <= end; from += blockSize) {
-            const auto *units = reinterpret_cast<const __m128i *>(text + from);
-            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(units), wanted);
-            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(units + 1), wanted);
-            const quint32 equal = quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+            const quint64 equal = equalLanes(text + from);
             if (equal != 0) {
                 blockStart = from;
                 blockEqual = equal;
-                return from + __builtin_ctz(equal);
+                return from + __builtin_ctzll(equal);
             }
         }
-#endif
         while (from < end && text[from] != unit)
             ++from;
         return from;
     }
 
 private:
-    static constexpr qsizetype blockSize = 16;
+    static constexpr qsizetype blockSize = 64;
+
+    // Bit k set where units[k] == unit, for k < blockSize.
+    quint64 equalLanes(const char16_t *units) const
+    {
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(short(unit));
+        const auto *blocks = reinterpret_cast<const __m128i *>(units);
+        quint64 equal = 0;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter), wanted);
+            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter + 1), wanted);
+            equal |= quint64(quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << (16 * quarter);
+        }
+        return equal;
+#else
+        quint64 equal = 0;
+        for (int k = 0; k < blockSize; ++k)
+            equal |= quint64(units[k] == unit) << k;
+        return equal;
+#endif
+    }
+
     const char16_t *text;
     qsizetype end;
     char16_t unit;
     qsizetype blockStart = -blockSize; // first position of the latest block
-    quint32 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
-#if defined(__SSE2__)
-    __m128i wanted;
-#endif
+    quint64 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
 };
 
 // How a scan reports the character comparisons it makes. The program's scans
@@ -127,7 +136,7 @@ inline qsizetype comparisonsOfFind(qsizetype from, qsizetype found, qsizetype en
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal
 // pair or j = m. O(n * m) comparisons in the worst case (a message of 'a's, a
 // pattern a...ab). The j = 0 comparisons of consecutive alignments are made
-// sixteen at a time. Needs m >= 1; makes no comparison when m > n.
+// many at a time (UnitFinder). Needs m >= 1; makes no comparison when m > n.
 template <typename OnMatch, typename Count = NoCount>
 bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
                OnMatch onMatch, Count &&count = Count())
@@ -170,8 +179,8 @@ inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure
 // equal (q grows by one) or q is -1 (q becomes 0). After a match q falls back
 // through entry m without a comparison, so overlapping matches are found.
 // While q is 0 each position costs the one comparison with pattern unit 0;
-// those are made sixteen positions at a time. Needs m >= 1; a pattern longer
-// than the message is still compared along the whole message.
+// those are made many positions at a time (UnitFinder). Needs m >= 1; a
+// pattern longer than the message is still compared along the whole message.
 template <typename OnMatch, typename Count = NoCount>
 bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
                      const int *failure, OnMatch onMatch, Count &&count = Count())

@@ -244,7 +244,10 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
 {
     const uchar lastByte = pattern[m - 1];
     const uchar *const end = text + n;
-    for (const uchar *last = text + m - 1; last < end; last += shift[*last]) {
+    for (const uchar *last = text + m - 1, *next; last < end; last = next) {
+        // The next alignment first: it does not hang on what this one finds,
+        // and a mispredicted branch below then does not hold it up.
+        next = last + shift[*last];
         count.compared(1);
         if (*last != lastByte)
             continue;

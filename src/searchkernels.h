@@ -60,10 +60,11 @@ public:
     // The first p >= from with text[p] == unit, or end.
     qsizetype next(qsizetype from)
     {
-        if (from >= blockStart && from < blockStart + blockSize) {
-            const quint64 rest = blockEqual & (~quint64(0) << (from - blockStart));
+        const quint64 intoBlock = quint64(from - blockStart); // huge where from is before it
+        if (intoBlock < quint64(blockSize)) {
+            const quint64 rest = blockEqual >> intoBlock; // bit 0 for from itself
             if (rest != 0)
-                return blockStart + __builtin_ctzll(rest);
+                return from + __builtin_ctzll(rest);
             from = blockStart + blockSize;
         }
         for (; from + blockSize <= end; from += blockSize) {

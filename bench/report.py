@@ -21,7 +21,7 @@ CORPORA = ["english", "dna", "greek", "allA-ab", "allA-ba"]
 KINDS = ["absent", "present"]
 GOAL_CORPORA = ["english", "dna", "greek"]
 # (ours, reference, factor, cases): ours at least factor times as fast as the
-# reference, in one run, on the given (corpus, kind) pairs at every length;
+# reference, in one run of bench/run, on the given (corpus, kind) pairs at every length;
 # None means every goal corpus, absent and present.
 GOALS = [("naive", "std_search", 1.0, None),
          ("naive", "naive_textbook", 1.0, None),
@@ -58,12 +58,16 @@ def load(paths):
             data = json.load(f)
         r.context = r.context or data.get("context", {})
         for b in data["benchmarks"]:
-            if b.get("error_occurred"):
-                r.errors[b["name"]] = b.get("error_message", "")
-                print(f"warning: {b['name']}: {b.get('error_message')}", file=sys.stderr)
+            # A case run several times counts by its median.
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
-            r.errors.pop(b["name"], None)
-            parts = b["name"].split("/")
+            name = b.get("run_name", b["name"])
+            if b.get("error_occurred"):
+                r.errors[name] = b.get("error_message", "")
+                print(f"warning: {name}: {b.get('error_message')}", file=sys.stderr)
+                continue
+            r.errors.pop(name, None)
+            parts = name.split("/")
             if len(parts) == 4 and parts[1] in KINDS:
                 corpus, kind, impl, m = parts
                 key = (corpus, kind, impl, int(m))
@@ -137,8 +141,10 @@ def write_markdown(r, path):
     out = []
     out.append("# Benchmarks\n")
     out.append("Throughput of the program's three searches beside their textbook versions and the "
-               "standard implementations, from one run of `stringsearch-bench` (all matches counted, "
-               "overlapping ones included). GB/s counts one byte per message character (the size of the "
+               "standard implementations, from one run of `bench/run` (all matches counted, "
+               "overlapping ones included). Each case of the English, DNA and Greek corpora and of "
+               "loading runs three times and counts by its median, since one run of a case on this kind "
+               "of machine can be several per cent off; the slow adversarial cases run once. GB/s counts one byte per message character (the size of the "
                "Latin-1 text), whatever form a search reads. The naive and Knuth-Morris-Pratt searches, "
                "their textbook versions, `std_search`, `u16_find` and `qstring_indexof` read the UTF-16 "
                "text. The Horspool family (`horspool`, `horspool_textbook`, `std_bmh`, "

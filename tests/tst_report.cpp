@@ -102,6 +102,42 @@ private:
     void (*oldHandler)(int) = nullptr;
 };
 
+// What one save showed: the warnings it raised and what it wrote to
+// standard error.
+struct SaveSeen
+{
+    QList<ModalAnswers::BoxSeen> warnings;
+    std::string standardError;
+};
+
+// Saves the worked example's report to path through writeFile, answering a
+// warning box where one is expected; sizeLimit: no file may grow past 100
+// bytes meanwhile. The caller checks QTest::currentTestFailed() after it.
+void saveExample(const QString &path, bool sizeLimit, bool warningExpected, SaveSeen &seen)
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    setExample(probe);
+    ModalAnswers answers;
+    if (warningExpected)
+        answers.closeWarning();
+    StreamCapture standardError(std::cerr);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit) {
+            limit.emplace(100);
+            QVERIFY(limit->ok);
+        }
+        window.writeFile(path, window.reportText(QTime(15, 7, 9)));
+    }
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QVERIFY(answers.allAnswered());
+    seen.warnings = answers.warnings;
+    seen.standardError = standardError.str();
+}
+
 // Set in the child that runs a case as an ordinary user.
 const char *const ordinaryUserChild = "STRINGSEARCH_TEST_ORDINARY_USER";
 // The folder that the parent made for the child, where it needs one.
@@ -539,28 +575,19 @@ void tst_Report::notRegularFile()
             ::close(reader);
     });
 
-    StringMatcher window;
-    StringMatcherProbe probe(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    setExample(probe);
-    ModalAnswers answers;
-    if (!reason.isEmpty())
-        answers.closeWarning();
-    StreamCapture standardError(std::cerr);
-    window.writeFile(path, window.reportText(QTime(15, 7, 9)));
-
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
-    QVERIFY(answers.allAnswered());
+    SaveSeen seen;
+    saveExample(path, false, !reason.isEmpty(), seen);
+    if (QTest::currentTestFailed())
+        return;
     if (reason.isEmpty()) {
-        QCOMPARE(answers.warnings.size(), 0);
+        QCOMPARE(seen.warnings.size(), 0);
     } else {
-        QCOMPARE(answers.warnings.size(), 1);
-        QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
-        QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
+        QCOMPARE(seen.warnings.size(), 1);
+        QCOMPARE(seen.warnings[0].title, QStringLiteral("Unable to save"));
+        QCOMPARE(seen.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
     }
     // A socket cannot be opened at all; the rest are opened, then written.
-    QCOMPARE(standardError.str(), kind == QLatin1String("socket") ? std::string() : std::string("got here"));
+    QCOMPARE(seen.standardError, kind == QLatin1String("socket") ? std::string() : std::string("got here"));
     if (reader >= 0) {
         QByteArray received(1024, '\0');
         const ssize_t got = ::read(reader, received.data(), size_t(received.size()));
@@ -684,38 +711,22 @@ void tst_Report::unwritableFolder()
     });
     const QFileInfo before(path);
 
-    StringMatcher window;
-    StringMatcherProbe probe(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    setExample(probe);
-    ModalAnswers answers;
-    if (!reason.isEmpty())
-        answers.closeWarning();
-    StreamCapture standardError(std::cerr);
-    {
-        std::optional<FileSizeLimit> limit;
-        if (sizeLimit) {
-            limit.emplace(100);
-            QVERIFY(limit->ok);
-        }
-        window.writeFile(path, window.reportText(QTime(15, 7, 9)));
-    }
-
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
-    QVERIFY(answers.allAnswered());
+    SaveSeen seen;
+    saveExample(path, sizeLimit, !reason.isEmpty(), seen);
+    if (QTest::currentTestFailed())
+        return;
     if (reason.isEmpty()) {
-        QCOMPARE(answers.warnings.size(), 0);
+        QCOMPARE(seen.warnings.size(), 0);
         QCOMPARE(contents(path), exampleReport.toLatin1());
     } else {
-        QCOMPARE(answers.warnings.size(), 1);
-        QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
-        QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
+        QCOMPARE(seen.warnings.size(), 1);
+        QCOMPARE(seen.warnings[0].title, QStringLiteral("Unable to save"));
+        QCOMPARE(seen.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
         if (file != QLatin1String("missing"))
             QCOMPARE(contents(path), old);
     }
     // "got here" only once the file itself is open.
-    QCOMPARE(standardError.str(), file == QLatin1String("writable") ? std::string("got here") : std::string());
+    QCOMPARE(seen.standardError, file == QLatin1String("writable") ? std::string("got here") : std::string());
     QCOMPARE(QFileInfo(path).exists(), file != QLatin1String("missing"));
     if (file != QLatin1String("missing"))
         QCOMPARE(QFileInfo(path).permissions(), before.permissions());
@@ -773,33 +784,17 @@ void tst_Report::stickyFolder()
     if (!failed.isEmpty())
         QSKIP(qPrintable(failed));
 
-    StringMatcher window;
-    StringMatcherProbe probe(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    setExample(probe);
-    ModalAnswers answers;
-    if (!reason.isEmpty())
-        answers.closeWarning();
-    StreamCapture standardError(std::cerr);
-    {
-        std::optional<FileSizeLimit> limit;
-        if (sizeLimit) {
-            limit.emplace(100);
-            QVERIFY(limit->ok);
-        }
-        window.writeFile(path, window.reportText(QTime(15, 7, 9)));
-    }
-
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
-    QVERIFY(answers.allAnswered());
-    QCOMPARE(standardError.str(), std::string("got here"));
+    SaveSeen seen;
+    saveExample(path, sizeLimit, !reason.isEmpty(), seen);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(seen.standardError, std::string("got here"));
     if (reason.isEmpty()) {
-        QCOMPARE(answers.warnings.size(), 0);
+        QCOMPARE(seen.warnings.size(), 0);
         QCOMPARE(contents(path), exampleReport.toLatin1());
     } else {
-        QCOMPARE(answers.warnings.size(), 1);
-        QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
+        QCOMPARE(seen.warnings.size(), 1);
+        QCOMPARE(seen.warnings[0].text, QStringLiteral("Cannot write file %1: %2").arg(path, reason));
         QCOMPARE(contents(path), old);
     }
 }

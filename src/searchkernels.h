@@ -244,15 +244,20 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
                    const ShiftEntry *shift, OnMatch onMatch, Count &count)
 {
     const uchar lastByte = pattern[m - 1];
-    const uchar *const end = text + n;
-    for (const uchar *last = text + m - 1, *next; last < end; last = next) {
+    // The byte under the pattern's last position, by its address: read
+    // through an address alone, each load of the chain is shorter than one
+    // through a base and an index. Kept in an integer, since the last shift
+    // may step past the end of the message, where no pointer may point.
+    const quintptr end = quintptr(text + n);
+    for (quintptr last = quintptr(text + m - 1), next; last < end; last = next) {
+        const uchar byte = *reinterpret_cast<const uchar *>(last);
         // The next alignment first: it does not hang on what this one finds,
         // and a mispredicted branch below then does not hold it up.
-        next = last + shift[*last];
+        next = last + shift[byte];
         count.compared(1);
-        if (*last != lastByte)
+        if (byte != lastByte)
             continue;
-        const qsizetype s = last - text - (m - 1);
+        const qsizetype s = qsizetype(last - quintptr(text)) - (m - 1);
         qsizetype k = m - 2;
         while (k >= 0 && text[s + k] == pattern[k])
             --k;

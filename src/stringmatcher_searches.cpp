@@ -110,13 +110,13 @@ MatchList StringMatcher::KNUTHMORRIS(QString message, QString pattern)
 }
 
 // Boyer-Moore-Horspool search on one byte per code unit (the Latin-1 bytes of
-// Latin-1 texts): compares an alignment only where the message byte under the
-// pattern's end equals the pattern's last byte, then moves on by the
-// shift-table entry of that byte. O(n * m) in the worst case, about n / m byte
-// reads on typical text. Where either text has a unit above 255, a candidate
-// is confirmed on the code units themselves. Empty pattern: every position
-// 0..n. Not found: the list -1; a pattern longer than the message also prints
-// "Pattern not found!".
+// Latin-1 texts): at each alignment it reaches, compares the message byte
+// under the pattern's end with the pattern's last byte, and the other bytes
+// only where those are equal, then moves on by the shift-table entry of that
+// byte. O(n * m) in the worst case, about n / m byte reads on typical text.
+// Where either text has a unit above 255, a candidate is confirmed on the
+// code units themselves. Empty pattern: every position 0..n. Not found: the
+// list -1; a pattern longer than the message also prints "Pattern not found!".
 MatchList StringMatcher::HORSPOOL(QString message, QString pattern)
 {
     const qsizetype n = message.size();

@@ -61,6 +61,19 @@ void setExample(StringMatcherProbe &probe)
     }
 }
 
+// A report of the worked example saved through the dialog: the time of the
+// save in its first line, then the example's lines to the letter.
+void verifyExampleSavedNow(const QByteArray &saved)
+{
+    const qsizetype firstLineEnd = saved.indexOf('\n');
+    QVERIFY(firstLineEnd > 0);
+    const QString timeLine = QString::fromLatin1(saved.left(firstLineEnd));
+    QVERIFY2(QRegularExpression(QStringLiteral("^SaveFile Produced At (1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$"))
+                 .match(timeLine).hasMatch(),
+             qPrintable(timeLine));
+    QCOMPARE(saved.mid(firstLineEnd), exampleReport.mid(exampleReport.indexOf(QLatin1Char('\n'))).toLatin1());
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -279,14 +292,7 @@ void tst_Report::savedThroughDialog()
     QCOMPARE(probe.saveFileName(), path);
     QCOMPARE(standardError.str(), std::string("got here"));
 
-    const QByteArray saved = contents(path);
-    const qsizetype firstLineEnd = saved.indexOf('\n');
-    QVERIFY(firstLineEnd > 0);
-    const QString timeLine = QString::fromLatin1(saved.left(firstLineEnd));
-    QVERIFY2(QRegularExpression(QStringLiteral("^SaveFile Produced At (1[0-2]|[1-9]):[0-5]\\d:[0-5]\\d [ap]m$"))
-                 .match(timeLine).hasMatch(),
-             qPrintable(timeLine));
-    QCOMPARE(saved.mid(firstLineEnd), exampleReport.mid(exampleReport.indexOf(QLatin1Char('\n'))).toLatin1());
+    verifyExampleSavedNow(contents(path));
 }
 
 void tst_Report::lengths_data()
@@ -406,10 +412,8 @@ void tst_Report::replaceExisting()
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
     QVERIFY(answers.allAnswered());
     QCOMPARE(standardError.str(), std::string("got here"));
-    const QByteArray saved = contents(path);
-    QCOMPARE(saved.size(), 358);
-    QVERIFY(saved.startsWith("SaveFile Produced At "));
-    QVERIFY(saved.endsWith("Total Time Taken (ms): \t\t\t12\t\t4\t\t21"));
+    // Its length depends on the hour, which has one digit or two.
+    verifyExampleSavedNow(contents(path));
 }
 
 // Cancelling gives an empty path: the warning names no file, nothing reaches

@@ -18,8 +18,13 @@
 // no sequence cut off; UTF-16 in whole units with every surrogate in a
 // high-low pair; UTF-32 in whole units, each at most 0x10FFFF and none a
 // surrogate.
+//
+// A file is decoded as it is read, in pieces: the UTF-8 decoder, fed the same
+// bytes in pieces of sizes drawn from the input itself, must come to the
+// same text, or find them not well formed likewise.
 
 #include "stringmatcher.h"
+#include "utf8decoder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -238,6 +243,24 @@ bool encode(const QString &text, Form form, std::vector<uint8_t> &out)
     return true;
 }
 
+// The UTF-8 after the mark, fed to the decoder in pieces of 1 to 16 bytes,
+// each size taken from a byte of the input, so that cuts fall everywhere:
+// inside sequences, between them, right after a mark.
+bool decodedInPieces(const uint8_t *body, size_t size, const uint8_t *data, std::vector<char16_t> &out)
+{
+    out.assign(size, 0);
+    Utf8Decoder decoder(out.data());
+    size_t done = 0;
+    for (size_t k = 0; done < size; ++k) {
+        const size_t piece = std::min<size_t>(size - done, 1 + data[k % size] % 16);
+        if (!decoder.decode(body + done, qsizetype(piece)))
+            return false;
+        done += piece;
+    }
+    out.resize(size_t(decoder.end() - out.data()));
+    return decoder.finished();
+}
+
 [[noreturn]] void fail(const char *what, Form form, bool valid, size_t size, const QString &text)
 {
     std::fprintf(stderr, "%s: %zu bytes, %s as %s, decoded to %lld code units\n", what, size,
@@ -272,6 +295,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 fail("a character of the Latin-1 reading differs from its byte", encoding.form, valid, size,
                      text);
         }
+    }
+
+    if (encoding.form == Form::Utf8) {
+        std::vector<char16_t> pieces;
+        if (decodedInPieces(body, bodySize, data, pieces) != valid)
+            fail("decoded in pieces, the bytes are judged otherwise", encoding.form, valid, size, text);
+        if (valid && QStringView(pieces.data(), qsizetype(pieces.size())) != text)
+            fail("decoded in pieces, the bytes give another text", encoding.form, valid, size, text);
     }
     return 0;
 }

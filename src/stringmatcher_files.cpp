@@ -2,6 +2,7 @@
 
 #include "stringmatcher.h"
 #include "mytextedit.h"
+#include "utf8decoder.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include <sys/mman.h>
 
@@ -18,6 +20,12 @@ namespace {
 
 // Positions are 32-bit, so no stored text may be longer than this.
 constexpr qint64 maxTextUnits = std::numeric_limits<qint32>::max();
+
+// A file read in pieces goes through a buffer of this size, small enough to
+// stay in a core's cache between reading and decoding.
+constexpr qint64 pieceBytes = 256 << 10;
+
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // Bytes in one code unit of the encoding.
 qint64 unitBytes(QStringConverter::Encoding encoding)
@@ -160,6 +168,100 @@ ReadResult readWhole(QFile &file, QByteArray &bytes)
     return file.error() == QFileDevice::NoError ? ReadResult::Whole : ReadResult::Failed;
 }
 
+// Each byte as the character of that number.
+void widenLatin1(const uchar *bytes, qsizetype size, char16_t *out)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = bytes[i];
+}
+
+// Whether UTF-16 or UTF-32 bytes, their mark included, are well formed. The
+// decoders report none of these: a partial unit at the end (they replace or
+// drop it), a lone surrogate (kept), and a UTF-32 value above 0x10FFFF
+// (turned into other characters).
+bool wellFormedUnits(const QByteArray &bytes, QStringConverter::Encoding encoding)
+{
+    const qsizetype width = unitBytes(encoding);
+    if (bytes.size() % width != 0)
+        return false;
+    const bool bigEndian = encoding == QStringConverter::Utf16BE || encoding == QStringConverter::Utf32BE;
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    bool lowDue = false; // the unit before was a high surrogate
+    for (qsizetype i = 0; i < bytes.size(); i += width) {
+        char32_t unit = 0;
+        for (qsizetype k = 0; k < width; ++k)
+            unit = unit << 8 | in[i + (bigEndian ? k : width - 1 - k)];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (width == 4 ? high || low || unit > 0x10FFFF : low != lowDue)
+            return false;
+        lowDue = width == 2 && high;
+    }
+    return !lowDue;
+}
+
+enum class PiecesRead { End, Stopped, Grew, Failed };
+
+// Reads the file from byte `from` on, piece by piece, handing each piece to
+// take, which returns false to stop. Grew: the file holds more than size
+// bytes by now. Failed: the reason is in file.errorString().
+template <typename Take>
+PiecesRead readPieces(QFile &file, qint64 from, qint64 size, QByteArray &piece, Take take)
+{
+    if (!file.seek(from))
+        return PiecesRead::Failed;
+    for (qint64 got = from;;) {
+        // One byte more than the file should still hold, so that a file
+        // that grew is noticed.
+        const qint64 step = file.read(piece.data(), qMin(qint64(piece.size()), size + 1 - got));
+        if (step < 0)
+            return PiecesRead::Failed;
+        if (step == 0)
+            return PiecesRead::End;
+        got += step;
+        if (got > size)
+            return PiecesRead::Grew;
+        if (!take(reinterpret_cast<const uchar *>(piece.constData()), step))
+            return PiecesRead::Stopped;
+    }
+}
+
+// A regular file that UTF-8 and Latin-1 alike decode to no more units than a
+// text may hold: decoded as it is read, piece by piece, straight into the
+// text, so that its bytes are never held whole. Where they are not UTF-8,
+// the file is read again, as Latin-1. Nothing, for a file that grew while
+// it was read: that is left to readWhole. May throw std::bad_alloc.
+std::optional<ReadResult> readInPieces(QFile &file, QString &text)
+{
+    const qint64 size = file.size();
+    QString read(size, Qt::Uninitialized); // a unit per byte at the most
+    preferHugePages(read.data(), size * qint64(sizeof(QChar)));
+    auto *units = reinterpret_cast<char16_t *>(read.data());
+    QByteArray piece(qMin(size + 1, pieceBytes), Qt::Uninitialized);
+
+    const qint64 mark = file.peek(3) == utf8Mark ? 3 : 0; // decodes to nothing
+    Utf8Decoder decoder(units);
+    PiecesRead pieces = readPieces(file, mark, size, piece, [&decoder](const uchar *bytes, qint64 count) {
+        return decoder.decode(bytes, count);
+    });
+    char16_t *end = decoder.end();
+    if (pieces == PiecesRead::Stopped || (pieces == PiecesRead::End && !decoder.finished())) {
+        end = units; // the mark too is read as characters
+        pieces = readPieces(file, 0, size, piece, [&end](const uchar *bytes, qint64 count) {
+            widenLatin1(bytes, count, end);
+            end += count;
+            return true;
+        });
+    }
+    if (pieces == PiecesRead::Grew)
+        return std::nullopt;
+    if (pieces == PiecesRead::Failed)
+        return ReadResult::Failed;
+    read.truncate(end - units);
+    text = std::move(read);
+    return ReadResult::Whole;
+}
+
 } // namespace
 
 // Where the bytes are not valid in the encoding chosen, Latin-1, so that no
@@ -167,41 +269,26 @@ ReadResult readWhole(QFile &file, QByteArray &bytes)
 QString StringMatcher::decodeText(const QByteArray &bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
-    // Stateless: a sequence cut off at the end is an error, not dropped.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     // No encoding gives more code units than bytes; Latin-1 gives as many.
     QString text(bytes.size(), Qt::Uninitialized);
     preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
-    qsizetype units = decoder.appendToBuffer(text.data(), bytes) - text.data();
-    // The UTF-16 and UTF-32 decoders report none of these: a partial unit
-    // at the end (they replace or drop it), a lone surrogate (kept), and a
-    // UTF-32 value above 0x10FFFF (turned into other characters).
-    const auto wellFormedUnits = [&bytes, encoding] {
-        const qsizetype width = unitBytes(encoding);
-        if (width == 1)
-            return true; // UTF-8, which the decoder checks itself
-        if (bytes.size() % width != 0)
-            return false;
-        const bool bigEndian = encoding == QStringConverter::Utf16BE || encoding == QStringConverter::Utf32BE;
-        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-        bool lowDue = false; // the unit before was a high surrogate
-        for (qsizetype i = 0; i < bytes.size(); i += width) {
-            char32_t unit = 0;
-            for (qsizetype k = 0; k < width; ++k)
-                unit = unit << 8 | in[i + (bigEndian ? k : width - 1 - k)];
-            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-            if (width == 4 ? high || low || unit > 0x10FFFF : low != lowDue)
-                return false;
-            lowDue = width == 2 && high;
-        }
-        return !lowDue;
-    };
-    if (decoder.hasError() || !wellFormedUnits()) {
-        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-        auto *out = reinterpret_cast<char16_t *>(text.data());
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = in[i];
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype units = -1; // not well formed
+    if (encoding == QStringConverter::Utf8) {
+        const qsizetype mark = bytes.startsWith(utf8Mark) ? 3 : 0; // decodes to nothing
+        Utf8Decoder decoder(out);
+        if (decoder.decode(in + mark, bytes.size() - mark) && decoder.finished())
+            units = decoder.end() - out;
+    } else {
+        // Stateless: a unit cut off at the end is an error, not dropped.
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        const qsizetype decoded = decoder.appendToBuffer(text.data(), bytes) - text.data();
+        if (!decoder.hasError() && wellFormedUnits(bytes, encoding))
+            units = decoded;
+    }
+    if (units < 0) {
+        widenLatin1(in, bytes.size(), out);
         units = bytes.size();
     }
     text.truncate(units);
@@ -250,14 +337,24 @@ void StringMatcher::readFile(const QString &path, QString target)
     QString text;
     QString reason;
     try {
-        QByteArray bytes;
-        const ReadResult read = readWhole(file, bytes);
-        if (read == ReadResult::Failed)
+        std::optional<ReadResult> read;
+        const bool wideMark = QStringConverter::encodingForData(file.peek(4)).value_or(QStringConverter::Utf8)
+                != QStringConverter::Utf8;
+        if (!file.isSequential() && file.size() <= maxTextUnits && !wideMark) {
+            read = readInPieces(file, text);
+            if (!read && !file.seek(0))
+                read = ReadResult::Failed;
+        }
+        if (!read) {
+            QByteArray bytes;
+            read = readWhole(file, bytes);
+            if (*read == ReadResult::Whole)
+                text = decodeText(bytes);
+        }
+        if (*read == ReadResult::Failed)
             reason = file.errorString();
-        else if (read == ReadResult::TooLong)
+        else if (*read == ReadResult::TooLong)
             reason = tooLong;
-        else
-            text = decodeText(bytes);
     } catch (const std::bad_alloc &) {
         // The buffers are gone by now, so the warning has room.
         text = QString();

@@ -128,6 +128,17 @@ void tst_Files::load_data()
     QTest::newRow("utf32le-bom-partial") << "message" << QByteArray("\xff\xfe\0\0h\0\0\0i\0", 10)
                                          << QString::fromUtf16(u"\u00ff\u00fe\0\0h\0\0\0i\0", 10);
     QTest::newRow("utf16be-bom") << "pattern" << QByteArray("\xfe\xff\0h\0i", 6) << QStringLiteral("hi");
+    // Files larger than the pieces they are read in, with sequences of every
+    // length cut by the pieces' ends, and the Latin-1 reading decided only
+    // by their last bytes, so that the whole file is read again.
+    const QByteArray large = QByteArray("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80").repeated(70000);
+    const QString largeText = QString::fromUtf8(large);
+    const QByteArray mark("\xef\xbb\xbf");
+    QTest::newRow("large-utf8") << "message" << large << largeText;
+    QTest::newRow("large-utf8-bom") << "message" << mark + large << largeText;
+    QTest::newRow("large-cut-off") << "message" << large + "\xe2\x82" << QString::fromLatin1(large + "\xe2\x82");
+    QTest::newRow("large-bom-latin1") << "pattern" << mark + large + "\xff"
+                                      << QString::fromLatin1(mark + large + "\xff");
 }
 
 // A successful load through the browse button and the real dialog.

@@ -237,45 +237,67 @@ const Entry *baseAndIndex(const Entry *table)
     return table;
 }
 
+// A copy of the value that the compiler cannot tell equal to it, so that an
+// address formed with it is formed again and not taken from an earlier sum.
+inline quintptr opaque(quintptr value)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(value));
+#endif
+    return value;
+}
+
 // The scan proper, given the shift table.
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
                    const ShiftEntry *shift, OnMatch onMatch, Count &count)
 {
-    const uchar lastByte = pattern[m - 1];
-    // The byte under the pattern's last position, by its address: read
-    // through an address alone, each load of the chain is shorter than one
-    // through a base and an index. Kept in an integer, since the last shift
-    // may step past the end of the message, where no pointer may point.
-    const quintptr end = quintptr(text + n);
-    for (quintptr last = quintptr(text + m - 1), next; last < end; last = next) {
-        const uchar byte = *reinterpret_cast<const uchar *>(last);
-        // The next alignment first: it does not hang on what this one finds,
-        // and a mispredicted branch below then does not hold it up.
-        next = last + shift[byte];
-        count.compared(1);
-        if (byte != lastByte)
-            continue;
-        const qsizetype s = qsizetype(last - quintptr(text)) - (m - 1);
+    // Whether the pattern lies at alignment s, whose last bytes are equal:
+    // the other bytes from the end backwards, then, where equal bytes need
+    // not be equal units, the units from the left.
+    const auto matchesAt = [&](qsizetype s) {
         qsizetype k = m - 2;
         while (k >= 0 && text[s + k] == pattern[k])
             --k;
         count.compared(m - 2 - k + (k >= 0 ? 1 : 0));
         if (k >= 0)
-            continue;
-        if (!bytesAreUnits) {
-            qsizetype u = 0;
-            while (u < m && textUnits[s + u] == patternUnits[u])
-                ++u;
-            count.compared(u + (u < m ? 1 : 0));
-            if (u < m)
-                continue;
-        }
-        if (!onMatch(s))
             return false;
+        if (bytesAreUnits)
+            return true;
+        qsizetype u = 0;
+        while (u < m && textUnits[s + u] == patternUnits[u])
+            ++u;
+        count.compared(u + (u < m ? 1 : 0));
+        return u == m;
+    };
+    if (m > n)
+        return true;
+    // The position under the pattern's last position, as an address kept in
+    // an integer, since the last shift may step past the end of the message,
+    // where no pointer may point.
+    const quintptr end = quintptr(text + n);
+    quintptr last = quintptr(text + m - 1);
+    // Bytes held widened, so that none is widened again on the chain.
+    const quintptr lastByte = pattern[m - 1];
+    for (quintptr byte = *reinterpret_cast<const uchar *>(last);;) {
+        const quintptr moveBy = shift[byte];
+        const quintptr next = last + moveBy;
+        const qsizetype s = qsizetype(last - quintptr(text)) - (m - 1);
+        count.compared(1);
+        if (next >= end) // the last alignment
+            return byte != lastByte || !matchesAt(s) || onMatch(s);
+        // The next byte before this alignment is tested, so that a
+        // mispredicted test does not hold it up; and read through this
+        // address and the shift, not through the next address, so that each
+        // step of the scan's chain of dependent loads is two loads, a byte
+        // and its shift, with no addition between them.
+        const quintptr nextByte = *reinterpret_cast<const uchar *>(last + opaque(moveBy));
+        if (byte == lastByte && matchesAt(s) && !onMatch(s))
+            return false;
+        byte = nextByte;
+        last = next;
     }
-    return true;
 }
 
 // Boyer-Moore-Horspool scan over one byte per code unit, shift table

@@ -75,6 +75,7 @@ private slots:
     void refused_data();
     void refused();
     void fromPipe();
+    void moreThanItsSize();
 
 private:
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
@@ -377,6 +378,27 @@ void tst_Files::fromPipe()
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
     QCOMPARE(probe.messageText().size(), QString::fromUtf8(sent).size());
     QCOMPARE(probe.messageText(), QString::fromUtf8(sent));
+    QVERIFY(probe.messageEdited());
+}
+
+// A regular file that holds more than its size says, as those under /proc
+// do (their size is 0, whatever they hold): read to its end all the same.
+void tst_Files::moreThanItsSize()
+{
+    const QString path = QStringLiteral("/proc/self/cmdline");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() != 0)
+        QSKIP("needs /proc/self/cmdline as a regular file of size 0");
+    const QByteArray held = file.readAll();
+    QVERIFY(!held.isEmpty());
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("message"));
+
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(probe.messageText(), QString::fromUtf8(held));
     QVERIFY(probe.messageEdited());
 }
 

@@ -18,6 +18,9 @@
 #include <emmintrin.h>
 #endif
 
+#ifndef PFD
+#define PFD 1024
+#endif
 namespace SearchKernels {
 
 inline const char16_t *unitsOf(const QString &text)
@@ -247,6 +250,21 @@ inline quintptr opaque(quintptr value)
     return value;
 }
 
+// Asks for the message units a few cache lines past a Horspool candidate.
+// Where bytes are not units, a match is confirmed on its units, which the
+// scan over the bytes never brings into the cache: without this, each
+// match of a frequent pattern waits for memory. Candidates come often
+// enough that the lines of later matches are mostly asked for in time.
+inline void prefetchUnitsAhead(const char16_t *units)
+{
+#if defined(__GNUC__)
+    // As an integer: the address may lie past the end of the message.
+    __builtin_prefetch(reinterpret_cast<const void *>(quintptr(units) + 512));
+#else
+    Q_UNUSED(units);
+#endif
+}
+
 // The scan proper, given the shift table.
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
@@ -257,6 +275,8 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
     // the other bytes from the end backwards, then, where equal bytes need
     // not be equal units, the units from the left.
     const auto matchesAt = [&](qsizetype s) {
+        if (!bytesAreUnits)
+            prefetchUnitsAhead(textUnits + s);
         qsizetype k = m - 2;
         while (k >= 0 && text[s + k] == pattern[k])
             --k;

@@ -18,9 +18,6 @@
 #include <emmintrin.h>
 #endif
 
-#ifndef PFD
-#define PFD 1024
-#endif
 namespace SearchKernels {
 
 inline const char16_t *unitsOf(const QString &text)

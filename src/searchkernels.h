@@ -297,20 +297,22 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
     quintptr last = quintptr(text + m - 1);
     // Bytes held widened, so that none is widened again on the chain.
     const quintptr lastByte = pattern[m - 1];
+    // The alignment whose last position lies at last; worked out only at
+    // candidates.
+    const auto alignment = [text, m](quintptr last) { return qsizetype(last - quintptr(text)) - (m - 1); };
     for (quintptr byte = *reinterpret_cast<const uchar *>(last);;) {
         const quintptr moveBy = shift[byte];
         const quintptr next = last + moveBy;
-        const qsizetype s = qsizetype(last - quintptr(text)) - (m - 1);
         count.compared(1);
         if (next >= end) // the last alignment
-            return byte != lastByte || !matchesAt(s) || onMatch(s);
+            return byte != lastByte || !matchesAt(alignment(last)) || onMatch(alignment(last));
         // The next byte before this alignment is tested, so that a
         // mispredicted test does not hold it up; and read through this
         // address and the shift, not through the next address, so that each
         // step of the scan's chain of dependent loads is two loads, a byte
         // and its shift, with no addition between them.
         const quintptr nextByte = *reinterpret_cast<const uchar *>(last + opaque(moveBy));
-        if (byte == lastByte && matchesAt(s) && !onMatch(s))
+        if (byte == lastByte && matchesAt(alignment(last)) && !onMatch(alignment(last)))
             return false;
         byte = nextByte;
         last = next;

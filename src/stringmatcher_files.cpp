@@ -330,7 +330,8 @@ void StringMatcher::readFile(const QString &path, QString target)
         return;
     }
     const QString tooLong = tr("it holds more than %1 characters").arg(maxTextUnits);
-    if (fewestUnits(file.size(), file.peek(4)) > maxTextUnits) {
+    const QByteArray head = file.peek(4);
+    if (fewestUnits(file.size(), head) > maxTextUnits) {
         refuse(tooLong);
         return;
     }
@@ -338,7 +339,7 @@ void StringMatcher::readFile(const QString &path, QString target)
     QString reason;
     try {
         std::optional<ReadResult> read;
-        const bool wideMark = QStringConverter::encodingForData(file.peek(4)).value_or(QStringConverter::Utf8)
+        const bool wideMark = QStringConverter::encodingForData(head).value_or(QStringConverter::Utf8)
                 != QStringConverter::Utf8;
         if (!file.isSequential() && file.size() <= maxTextUnits && !wideMark) {
             read = readInPieces(file, text);

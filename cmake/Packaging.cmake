@@ -53,4 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${STRINGSEARCH_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the SVG plugins that draw the window's icon only at run time, where
+# dpkg-shlibdeps cannot see them; the libraries it finds are added to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 include(CPack)

@@ -454,7 +454,7 @@ void tst_Report::unwritable_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("directory") << "directory" << "Filename refers to a directory";
+    QTest::newRow("directory") << "directory" << "Is a directory";
     QTest::newRow("missing-directory") << "missing-directory" << "No such file or directory";
 }
 

@@ -4,12 +4,14 @@
 // - A path with nothing at it: a new file, made by QSaveFile beside it and
 //   renamed into place once it is completely on disk.
 // - An existing regular file is replaced the same way only where the new
-//   file is the old one in all but its inode number: the old one has no other
-//   hard link, and the new one got the same owner, group and mode. Anywhere
-//   else (a second link, another user's file, a group or mode bits a new file
-//   cannot have, a folder that allows no new file or no replacing), the file
-//   itself is rewritten in place, its earlier content kept in memory and put
-//   back where a write fails. A file that may be written but not read has no
+//   file is the old one in all but its inode number: the old one has no
+//   other hard link, and the new one, once QSaveFile has made it, has the
+//   same owner, group and mode (looked at, not foretold: a folder may hand
+//   its group to new files, and root's new file is root's). Anywhere else (a
+//   second link, another user's file, a group or mode bits a new file cannot
+//   have, a folder that allows no new file or no replacing), the file itself
+//   is rewritten in place, its earlier content kept in memory and put back
+//   where a write fails. A file that may be written but not read has no
 //   content to keep: it is truncated and written, and left empty rather than
 //   holding part of the text where a write fails.
 // - A pipe, a device or a socket is written into as it is, never replaced.
@@ -144,7 +146,8 @@ private:
         if (result.opened)
             return;
         result.opened = true;
-        whenOpen();
+        if (whenOpen)
+            whenOpen();
     }
     SaveResult done()
     {
@@ -211,11 +214,12 @@ std::optional<SaveResult> Save::replaceWhole(const QString &path, const struct s
         // The folder refused a new file, and Qt opened the file itself,
         // truncated: its content could not be kept anyway.
         opened();
-        if (writeAll(file, bytes) && file.commit())
-            return done();
-        const QString reason = file.errorString();
-        ::ftruncate(file.handle(), 0);
-        return failed(reason);
+        if (!writeAll(file, bytes)) {
+            const QString reason = file.errorString();
+            ::ftruncate(file.handle(), 0);
+            return failed(reason);
+        }
+        return file.commit() ? done() : failed(file.errorString());
     }
     if (!sameButInode(old, fresh))
         return std::nullopt; // the new file is dropped with `file`

@@ -2,15 +2,13 @@
 // per decoded unit, and every search over it still agrees with std::search.
 
 #include "consolecapture.h"
+#include "filebytes.h"
+#include "modalanswers.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -49,27 +47,7 @@ QByteArray utf32Bytes(const QList<char32_t> &values, bool bigEndian)
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QStringLiteral("input"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-// Loads through the real readFile; a warning box, which should not come, is
-// closed and its text returned so that the test fails instead of hanging.
-QString loadReportingWarning(StringMatcher &window, const QString &path, const QString &target)
-{
-    QString warning;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&warning] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            warning = box->windowTitle() + QLatin1String(": ") + box->text();
-            box->reject();
-        }
-    });
-    closer.start(20);
-    window.readFile(path, target);
-    return warning;
+    return writeBytes(path, bytes) ? path : QString();
 }
 
 // The three algorithms over the given texts, in both modes.
@@ -192,7 +170,9 @@ void tst_Hostile::loadAsMessage()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("message")), QString());
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("message"));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText(), expected);
     QVERIFY(probe.messageEdited());
     QCOMPARE(probe.patternText(), QStringLiteral(" "));
@@ -220,7 +200,9 @@ void tst_Hostile::loadAsPattern()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("pattern")), QString());
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("pattern"));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.patternText(), expected);
     QVERIFY(probe.patternEdited());
     QCOMPARE(probe.messageText(), QStringLiteral(" "));

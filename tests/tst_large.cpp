@@ -3,6 +3,7 @@
 // pattern matches at all n + 1 positions.
 
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
 
@@ -82,10 +83,7 @@ void tst_Large::initTestCase()
     plant(fileSize - pattern.size(), false);
 
     messagePath = dir.filePath(QStringLiteral("message.txt"));
-    QFile file(messagePath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), fileSize);
-    QVERIFY(file.flush());
+    QVERIFY(writeBytes(messagePath, bytes));
 }
 
 void tst_Large::load(StringMatcher &window)

@@ -5,6 +5,7 @@
 
 #include "childprocess.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
@@ -148,12 +149,6 @@ private:
     static constexpr std::streamsize tailSize = 4096;
 };
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A file of `size` bytes that takes no disk: `start`, then holes.
 bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
 {
@@ -221,7 +216,7 @@ void tst_Memory::denseFilePastTwoGibibytes()
     window.readFile(path, QStringLiteral("message"));
     QFile::remove(path);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText().size(), characters);
     QCOMPARE(probe.messageText().front(), QChar(0x03b1));
     QCOMPARE(probe.messageText()[characters / 2], QChar(0x03b1));
@@ -298,7 +293,7 @@ void tst_Memory::loadUnderLimit()
         QCOMPARE(loaded, QStringLiteral("small file"));
         QVERIFY(edited);
     }
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file %1: %2").arg(path, reason));

@@ -3,6 +3,7 @@
 
 #include "childprocess.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -80,12 +81,6 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Files may grow to `bytes` bytes at most while it lives; a write past that
 // fails with "File too large" instead of killing the process. Root is held
 // to this limit too, unlike to file permissions.
@@ -145,7 +140,7 @@ void saveExample(const QString &path, bool sizeLimit, bool warningExpected, Save
         }
         window.writeFile(path, window.reportText(QTime(15, 7, 9)));
     }
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     seen.warnings = answers.warnings;
     seen.standardError = standardError.str();
@@ -283,7 +278,7 @@ void tst_Report::savedThroughDialog()
     StreamCapture standardError(std::cerr);
     QTest::mouseClick(probe.saveButton(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.fileDialogs.size(), 1);
     QCOMPARE(answers.fileDialogs[0].title, QStringLiteral("Save File"));
@@ -387,7 +382,7 @@ void tst_Report::saveTwice()
     QVERIFY(later.endsWith(QLatin1String("\t\t12\t\t4\t\t5")));
 
     QCOMPARE(standardError.str(), std::string("got heregot here"));
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(QDir(directory->path()).entryList(QDir::Files), QStringList{QStringLiteral("twice.txt")});
 }
 
@@ -409,7 +404,7 @@ void tst_Report::replaceExisting()
     StreamCapture standardError(std::cerr);
     window.saveInformation();
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(standardError.str(), std::string("got here"));
     // Its length depends on the hour, which has one digit or two.
@@ -436,7 +431,7 @@ void tst_Report::cancelledDialog()
     window.saveInformation();
     QDir::setCurrent(oldCurrent);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(probe.saveFileName(), QString());
     QCOMPARE(answers.fileDialogs.size(), 1);
@@ -476,7 +471,7 @@ void tst_Report::unwritable()
     StreamCapture standardError(std::cerr);
     window.writeFile(path, window.reportText(QTime(9, 0)));
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
@@ -522,7 +517,7 @@ void tst_Report::failedWriteKeepsOldFile()
         window.writeFile(path, window.reportText(QTime(9, 0)));
     }
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to save"));
@@ -647,7 +642,7 @@ void tst_Report::symbolicLink()
     window.writeFile(folder.filePath(links.first().section(QLatin1Char('>'), 0, 0)),
                      window.reportText(QTime(15, 7, 9)));
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(standardError.str(), std::string("got here"));
     QCOMPARE(contents(folder.filePath(reached)), exampleReport.toLatin1());
     QCOMPARE(typeOf(folder.filePath(reached)), mode_t(S_IFREG));

@@ -157,6 +157,11 @@ private:
     QList<Handled> handledModals;
 };
 
+// In a test: fails it, saying what they were, where modal windows came that
+// no answer was queued for.
+#define VERIFY_NO_UNEXPECTED_DIALOG(answers)                                                                 \
+    QVERIFY2((answers).unexpected.isEmpty(), qPrintable((answers).unexpected.join(QLatin1Char('\n'))))
+
 // The offscreen platform warns each time a dialog is shown that it cannot
 // pass on size hints; that says nothing about the program, so it is dropped.
 // Call from initTestCase, once QtTest's own message handler is in place.

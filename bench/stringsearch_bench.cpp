@@ -5,9 +5,9 @@
 // outside the timed loop. Run with --help for Google Benchmark's options; set
 // STRINGSEARCH_BENCH_SHORT=1 for small corpora and a quick pass.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "corpus.h"
-#include "searchalgorithms.h"
 #include "searchkernels.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -70,7 +70,7 @@ struct Case
 
     qsizetype matches();     // of the pattern's units in the message's
     qsizetype byteMatches(); // of patternBytes in messageBytes
-    qint64 comparisons(const SearchAlgorithm &algorithm);
+    qint64 comparisons(const AlgorithmEntry &algorithm);
 
 private:
     qsizetype unitCount = -1;
@@ -130,7 +130,7 @@ qsizetype Case::byteMatches()
 // The comparisons of the program's scan in all-instances mode, as the
 // benchmarks run it; its textbook version makes the same ones (the tests and
 // the fuzz target check that).
-qint64 Case::comparisons(const SearchAlgorithm &algorithm)
+qint64 Case::comparisons(const AlgorithmEntry &algorithm)
 {
     qint64 &count = comparisonCount[algorithm.column];
     if (count < 0)
@@ -176,7 +176,7 @@ struct Searcher
     const char *name;
     Run run;
     Expect expect;
-    const SearchAlgorithm *algorithm; // whose comparisons it makes, if it is one of ours
+    const AlgorithmEntry *algorithm; // whose comparisons it makes, if it is one of ours
 };
 
 const std::vector<Searcher> &searchers()

@@ -9,8 +9,8 @@
 // overlap; a byte from 0xC0 up is followed by two bytes giving any code unit
 // (little-endian), surrogates and units above 255 included.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
-#include "searchalgorithms.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -65,7 +65,7 @@ void check(const char *algorithm, bool all, const MatchList &actual, const Match
 
 void checkComparisons(const QString &message, const QString &pattern)
 {
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const bool all : {false, true}) {
             const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
             const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const bool all : {false, true}) {
         probe.searchAll() = all;
         const MatchList expected = referenceMatches(message, pattern, all);
-        for (const SearchAlgorithm *algorithm : Algorithms::all)
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
             check(algorithm->name, all, algorithm->run(*window, message, pattern),
                   algorithm->answerFor(expected), message, pattern);
     }
@@ -128,12 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
         const MatchList expected = referenceMatches(message, pattern, all);
-        for (int column = 0; column < 3; ++column)
-            probe.matchesFound()[column] = probe.matchPosition()[column] = 0;
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
         bool agree = window->startKnuthSearch() == (expected.isEmpty() ? -1 : 0);
         agree = window->startBoyerSearch() == 0 && agree;
         agree = window->startNaiveSearch() == 0 && agree;
-        for (int column = 0; column < 3; ++column) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
+            const int column = algorithm->column;
             agree = agree && probe.matchesFound()[column] == expected.size()
                     && probe.matchPosition()[column] == (expected.isEmpty() ? 0 : expected.first() + 1);
         }

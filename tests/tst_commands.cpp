@@ -2,9 +2,9 @@
 // ticking the check box, clicking. Checks the whole console log, the result
 // labels, the statistics and the state around each search.
 
+#include "algorithmtable.h"
 #include "boxevents.h"
 #include "consolecapture.h"
-#include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
 
 #include <QHash>
@@ -109,7 +109,7 @@ char *toString(const Column &c)
                    + QByteArray::number(c.matchesFound) + ", " + QByteArray::number(c.totalTimeTaken));
 }
 
-Column columnFigures(StringMatcherProbe &probe, const SearchAlgorithm &algorithm)
+Column columnFigures(StringMatcherProbe &probe, const AlgorithmEntry &algorithm)
 {
     const int column = algorithm.column;
     return {probe.timeTillMatch()[column], probe.matchPosition()[column], probe.matchesFound()[column],
@@ -141,7 +141,7 @@ private slots:
 
 void tst_Commands::search_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("message"); // null: leave the box as it starts
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("all");
@@ -235,7 +235,7 @@ void tst_Commands::search_data()
 
 void tst_Commands::search()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(bool, all);
@@ -283,13 +283,13 @@ void tst_Commands::search()
         else
             QVERIFY(figures.totalTimeTaken >= 0);
     }
-    for (const SearchAlgorithm *other : Algorithms::all) {
+    for (const AlgorithmEntry *other : Algorithms::all) {
         if (other != algorithm)
             QCOMPARE(columnFigures(probe, *other), (Column{0, 0, 0, 0}));
     }
     QVERIFY(workingValuesAreZero(probe));
 
-    for (const SearchAlgorithm *each : Algorithms::all)
+    for (const AlgorithmEntry *each : Algorithms::all)
         QCOMPARE(each->doneIn(probe), each == algorithm);
     QVERIFY(!probe.searchRunning());
     QVERIFY(probe.naiveButton()->isEnabled());
@@ -300,7 +300,7 @@ void tst_Commands::search()
 
 void tst_Commands::figuresFlow_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("pattern"); // searched for in "abcabcd"
     QTest::addColumn<bool>("all");
     QTest::addColumn<int>("firstMs"); // as a slow search would leave them; -1: left alone
@@ -311,7 +311,7 @@ void tst_Commands::figuresFlow_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("storedTotal");
 
-    for (const SearchAlgorithm *f : Algorithms::all) {
+    for (const AlgorithmEntry *f : Algorithms::all) {
         const QString prefix = QString::fromLatin1(f->logPrefix);
         const QString once = "\n\n" + prefix + ": String found once at position 6 and took 5 milliseconds to complete.\n";
         QTest::addRow("%s-first-mode", f->tag) << f << u"cd"_s << false << 5 << -1
@@ -335,7 +335,7 @@ void tst_Commands::figuresFlow_data()
 // and both values must be back at 0 afterwards.
 void tst_Commands::figuresFlow()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, pattern);
     QFETCH(bool, all);
     QFETCH(int, firstMs);
@@ -387,7 +387,7 @@ void tst_Commands::figuresFlow()
 
 void tst_Commands::failedSearchKeepsResult_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("notFoundLog");
     QTest::addColumn<QString>("notFoundOutput");
 
@@ -405,7 +405,7 @@ void tst_Commands::failedSearchKeepsResult_data()
 
 void tst_Commands::failedSearchKeepsResult()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, notFoundLog);
     QFETCH(QString, notFoundOutput);
 
@@ -471,7 +471,7 @@ void tst_Commands::saveButton()
     StreamCapture out(std::cout);
     QString states;
     for (const QChar step : sequence) {
-        const SearchAlgorithm &algorithm =
+        const AlgorithmEntry &algorithm =
             step == 'n' ? Algorithms::naive : step == 'k' ? Algorithms::knuth : Algorithms::horspool;
         QTest::mouseClick(algorithm.buttonIn(probe), Qt::LeftButton);
         states += probe.saveButton()->isEnabled() ? '1' : '0';
@@ -481,15 +481,15 @@ void tst_Commands::saveButton()
 
 void tst_Commands::reentryGuard_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
-    for (const SearchAlgorithm *algorithm : Algorithms::all)
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
         QTest::newRow(algorithm->tag) << algorithm;
 }
 
 // While a search runs, a command reached from inside it does nothing at all.
 void tst_Commands::reentryGuard()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
 
     StringMatcher window;
     window.show();
@@ -525,7 +525,7 @@ void tst_Commands::reentryGuard()
 
 void tst_Commands::duringSearch_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("naive") << &Algorithms::naive
@@ -540,7 +540,7 @@ void tst_Commands::duringSearch_data()
 // disabled while the algorithm runs, and all is undone at the end.
 void tst_Commands::duringSearch()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QStringList, events);
 
     StringMatcher window;
@@ -607,9 +607,9 @@ void tst_Commands::duringSearch()
 
 void tst_Commands::checkBoxReadAtStart_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("tickedAtStart");
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         QTest::addRow("%s-ticked", algorithm->tag) << algorithm << true;
         QTest::addRow("%s-unticked", algorithm->tag) << algorithm << false;
     }
@@ -618,7 +618,7 @@ void tst_Commands::checkBoxReadAtStart_data()
 // Clicking the check box while a search runs changes only the next search.
 void tst_Commands::checkBoxReadAtStart()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, tickedAtStart);
 
     StringMatcher window;

@@ -3,7 +3,7 @@
 // times the window shows are the algorithms' own costs. Counts and positions
 // are checked together, in both modes.
 
-#include "searchalgorithms.h"
+#include "algorithmtable.h"
 #include "searchreference.h"
 
 #include <QtTest>
@@ -86,7 +86,7 @@ void tst_Comparisons::textbookCounts()
 
     const Expected wanted[] = {naive, knuth, horspool}; // in the order of Algorithms::all
     for (int i = 0; i < 3; ++i) {
-        const SearchAlgorithm &algorithm = *Algorithms::all[i];
+        const AlgorithmEntry &algorithm = *Algorithms::all[i];
         for (const bool all : {true, false}) {
             const Counted got = algorithm.counted(Implementation::Textbook, message, pattern, all);
             QCOMPARE(got.positions, referenceMatches(message, pattern, all));
@@ -154,7 +154,7 @@ void tst_Comparisons::programMatchesTextbook()
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const bool all : {true, false}) {
             const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
             const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
@@ -189,7 +189,7 @@ void tst_Comparisons::randomTexts()
         const QString pattern = below(3) == 0 && !message.isEmpty()
             ? message.mid(below(int(message.size())), 1 + below(12))
             : randomText(letters, 1 + below(6));
-        for (const SearchAlgorithm *algorithm : Algorithms::all) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
             for (const bool all : {true, false}) {
                 const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
                 const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);

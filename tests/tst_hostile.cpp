@@ -1,6 +1,7 @@
 // Hostile files: whatever bytes a file holds, loading it keeps one character
 // per decoded unit, and every search over it still agrees with std::search.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "filebytes.h"
 #include "modalanswers.h"
@@ -58,9 +59,8 @@ void checkAlgorithms(StringMatcher &window, const QString &message, const QStrin
     for (const bool all : {false, true}) {
         probe.searchAll() = all;
         const MatchList expected = referenceMatches(message, pattern, all);
-        QCOMPARE(window.NAIVE(message, pattern), expected);
-        QCOMPARE(window.KNUTHMORRIS(message, pattern), expected);
-        QCOMPARE(window.HORSPOOL(message, pattern), referenceHorspool(message, pattern, all));
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            QCOMPARE(algorithm->run(window, message, pattern), algorithm->answerFor(expected));
     }
 }
 
@@ -73,14 +73,14 @@ void checkCommands(StringMatcher &window)
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
         const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);
-        probe.matchesFound()[0] = probe.matchesFound()[1] = probe.matchesFound()[2] = 0;
-        probe.matchPosition()[0] = probe.matchPosition()[1] = probe.matchPosition()[2] = 0;
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
         QCOMPARE(window.startKnuthSearch(), expected.isEmpty() ? -1 : 0);
         QCOMPARE(window.startBoyerSearch(), 0);
         QCOMPARE(window.startNaiveSearch(), 0);
-        for (int column = 0; column < 3; ++column) {
-            QCOMPARE(probe.matchesFound()[column], int(expected.size()));
-            QCOMPARE(probe.matchPosition()[column], expected.isEmpty() ? 0 : expected.first() + 1);
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
+            QCOMPARE(probe.matchesFound()[algorithm->column], int(expected.size()));
+            QCOMPARE(probe.matchPosition()[algorithm->column], expected.isEmpty() ? 0 : expected.first() + 1);
         }
     }
 }

@@ -2,9 +2,9 @@
 // both modes, finds exactly the occurrences planted in it, and an empty
 // pattern matches at all n + 1 positions.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "filebytes.h"
-#include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ const QString pattern = QStringLiteral("zazaz");
 
 // One algorithm over the window's stored message, its console lines (the
 // echo of the whole message among them) discarded.
-MatchList searchStored(StringMatcher &window, const SearchAlgorithm &algorithm, const QString &searched)
+MatchList searchStored(StringMatcher &window, const AlgorithmEntry &algorithm, const QString &searched)
 {
     const QString &message = StringMatcherProbe(window).messageText();
     ConsoleSilence quiet;
@@ -96,9 +96,9 @@ void tst_Large::load(StringMatcher &window)
 
 void tst_Large::algorithms_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("all");
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         QTest::addRow("%s-first", algorithm->tag) << algorithm << false;
         QTest::addRow("%s-all", algorithm->tag) << algorithm << true;
     }
@@ -106,7 +106,7 @@ void tst_Large::algorithms_data()
 
 void tst_Large::algorithms()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, all);
     StringMatcher window;
     StringMatcherProbe probe(window);
@@ -134,10 +134,10 @@ void tst_Large::commandsLogToFile()
         std::filebuf log;
         QVERIFY(log.open(logPath.toStdString(), std::ios::out | std::ios::binary));
         ConsoleRedirect toFile(&log);
-        for (const SearchAlgorithm *algorithm : Algorithms::all)
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
             QCOMPARE(algorithm->runCommand(window), 0);
     }
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         QCOMPARE(probe.matchesFound()[algorithm->column], int(planted.size()));
         QCOMPARE(probe.matchPosition()[algorithm->column], planted.first() + 1);
     }
@@ -149,7 +149,7 @@ void tst_Large::commandsLogToFile()
     const QByteArray sizeLine = "Pattern size is 5 and message size is " + QByteArray::number(fileSize) + '\n';
     QCOMPARE(text.count(sizeLine), 3);
     const QByteArray times = ' ' + QByteArray::number(planted.size()) + " times!\n";
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         const QByteArray found = QByteArray("\n") + algorithm->logPrefix + ": " + algorithm->logFound + times;
         QVERIFY2(text.contains(found), found.constData());
     }
@@ -157,14 +157,14 @@ void tst_Large::commandsLogToFile()
 
 void tst_Large::emptyPatternEverywhere_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
-    for (const SearchAlgorithm *algorithm : Algorithms::all)
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
         QTest::newRow(algorithm->tag) << algorithm;
 }
 
 void tst_Large::emptyPatternEverywhere()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     StringMatcher window;
     StringMatcherProbe probe(window);
     load(window);

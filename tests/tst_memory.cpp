@@ -3,11 +3,11 @@
 // out of memory under a limit on the address space, in a child process: the
 // child must live on, say why, and keep its texts and figures.
 
+#include "algorithmtable.h"
 #include "childprocess.h"
 #include "consolecapture.h"
 #include "filebytes.h"
 #include "modalanswers.h"
-#include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -301,10 +301,10 @@ void tst_Memory::loadUnderLimit()
 
 void tst_Memory::searchUnderLimit_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("pattern");
 
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         // 24 Mi matches want 96 MiB of list.
         QTest::addRow("%s-every-position", algorithm->tag) << algorithm << QStringLiteral("a");
         QTest::addRow("%s-empty-pattern", algorithm->tag) << algorithm << QString();
@@ -318,7 +318,7 @@ void tst_Memory::searchUnderLimit_data()
 // finds nothing. The next search works as ever.
 void tst_Memory::searchUnderLimit()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, pattern);
     if (!inChildProcess(limitedChild)) {
         VERIFY_IN_CHILD(limitedChild, childEnvironment());
@@ -339,7 +339,7 @@ void tst_Memory::searchUnderLimit()
         probe.matchesFound()[column] = 7 + column;
         probe.totalTimeTaken()[column] = 10 + column;
     }
-    for (const SearchAlgorithm *each : Algorithms::all)
+    for (const AlgorithmEntry *each : Algorithms::all)
         each->resultIn(probe)->setText(QStringLiteral("earlier"));
     QSignalSpy started(&window, SIGNAL(searchingStarted()));
     QSignalSpy ended(&window, SIGNAL(searchingEnded()));
@@ -370,7 +370,7 @@ void tst_Memory::searchUnderLimit()
         QCOMPARE(probe.matchesFound()[column], 7 + column);
         QCOMPARE(probe.totalTimeTaken()[column], 10 + column);
     }
-    for (const SearchAlgorithm *each : Algorithms::all) {
+    for (const AlgorithmEntry *each : Algorithms::all) {
         QCOMPARE(each->resultIn(probe)->text(), QStringLiteral("earlier"));
         QCOMPARE(each->firstMsIn(probe), 0);
         QCOMPARE(each->totalMsIn(probe), 0);

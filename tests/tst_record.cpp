@@ -2,8 +2,8 @@
 // two times it writes in each case, and that it touches no other algorithm's.
 // Only whether a value was written is checked, never what time it holds.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
-#include "searchalgorithms.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -15,7 +15,7 @@ namespace {
 
 // Each working value is pre-set to a sentinel of its own, so that a write to
 // the wrong one shows.
-int sentinel(const SearchAlgorithm &algorithm, bool total)
+int sentinel(const AlgorithmEntry &algorithm, bool total)
 {
     const auto at = std::find(std::begin(Algorithms::all), std::end(Algorithms::all), &algorithm);
     return -7 - 2 * int(at - std::begin(Algorithms::all)) - int(total);
@@ -34,7 +34,7 @@ private slots:
 
 void tst_Record::workingValues_data()
 {
-    QTest::addColumn<const SearchAlgorithm *>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("all");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
@@ -66,7 +66,7 @@ void tst_Record::workingValues_data()
         {"empty-both-first", false, "", "", true, false},
         {"empty-both-all", true, "", "", true, true},
     };
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const Case &c : cases) {
             QTest::addRow("%s-%s", algorithm->tag, c.name)
                 << algorithm << c.all << QString::fromUtf8(c.message)
@@ -77,7 +77,7 @@ void tst_Record::workingValues_data()
 
 void tst_Record::workingValues()
 {
-    QFETCH(const SearchAlgorithm *, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
@@ -86,7 +86,7 @@ void tst_Record::workingValues()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    for (const SearchAlgorithm *each : Algorithms::all) {
+    for (const AlgorithmEntry *each : Algorithms::all) {
         each->firstMsIn(probe) = sentinel(*each, false);
         each->totalMsIn(probe) = sentinel(*each, true);
     }
@@ -98,7 +98,7 @@ void tst_Record::workingValues()
     }
 
     QCOMPARE(probe.searchAll(), all);
-    for (const SearchAlgorithm *each : Algorithms::all) {
+    for (const AlgorithmEntry *each : Algorithms::all) {
         for (const bool total : {false, true}) {
             const int value = total ? each->totalMsIn(probe) : each->firstMsIn(probe);
             const bool written = each == algorithm && (total ? totalWritten : firstWritten);

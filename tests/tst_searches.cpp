@@ -2,8 +2,8 @@
 // positions in both modes, their "not found" answers, the Horspool shift table
 // and what they write to the console.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
-#include "searchalgorithms.h"
 #include "searchkernels.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-MatchList run(StringMatcher &window, const SearchAlgorithm &algorithm, bool all, const QString &message,
+MatchList run(StringMatcher &window, const AlgorithmEntry &algorithm, bool all, const QString &message,
               const QString &pattern)
 {
     StringMatcherProbe(window).searchAll() = all;
@@ -220,7 +220,7 @@ void tst_Searches::positions()
 
     StringMatcher window;
     ConsoleCapture console;
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (bool all : {false, true}) {
             const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
             const MatchList got = run(window, *algorithm, all, message, pattern);
@@ -285,7 +285,7 @@ void tst_Searches::sizeLine()
     StringMatcher window;
     ConsoleCapture console;
     const std::string horspoolOut = pattern.size() > message.size() ? "Pattern not found!" : "";
-    for (const SearchAlgorithm *algorithm : Algorithms::all) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (bool all : {false, true}) {
             run(window, *algorithm, all, message, pattern);
             const std::string err = console.takeErr();
@@ -352,7 +352,7 @@ void tst_Searches::randomAgainstStdSearch()
         const MatchList expected = referenceMatches(message, pattern, true);
         if (!expected.isEmpty())
             ++withMatches;
-        for (const SearchAlgorithm *algorithm : Algorithms::all) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
             for (bool all : {false, true}) {
                 const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
                 const MatchList got = run(window, *algorithm, all, message, pattern);

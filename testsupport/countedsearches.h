@@ -4,7 +4,7 @@
 // Runs one of the program's scans, or its textbook reference, with a
 // comparison count: the positions it finds and the pairs of characters it
 // compares on the way. The tests and the fuzz target hold the two side by
-// side; searchalgorithms.h gives each algorithm its runner.
+// side; algorithmtable.h gives each algorithm its runner.
 
 #include "searchkernels.h"
 #include "stringmatcher.h"

@@ -1,5 +1,5 @@
-#ifndef SEARCHALGORITHMS_H
-#define SEARCHALGORITHMS_H
+#ifndef ALGORITHMTABLE_H
+#define ALGORITHMTABLE_H
 
 // The window's three algorithms, each with what the tests, benchmarks and
 // fuzz targets need to know of it: its place in the statistics, what it
@@ -13,7 +13,7 @@
 
 #include <string>
 
-struct SearchAlgorithm
+struct AlgorithmEntry
 {
     const char *tag;  // in the names of data rows
     const char *name; // in failure messages
@@ -56,31 +56,31 @@ struct SearchAlgorithm
 };
 
 // Data rows carry an algorithm as a pointer into the table.
-Q_DECLARE_METATYPE(const SearchAlgorithm *)
+Q_DECLARE_METATYPE(const AlgorithmEntry *)
 
 namespace Algorithms {
 
-inline const SearchAlgorithm naive{
+inline const AlgorithmEntry naive{
     "naive", "naive", 2, '=', "Naive", "Search String found", "Search String not found!", false, false,
     &StringMatcher::NAIVE, &StringMatcher::startNaiveSearch, countedNaive,
     &StringMatcherProbe::naiveButton, &StringMatcherProbe::naiveResult, &StringMatcherProbe::naiveFirstMs,
     &StringMatcherProbe::naiveTotalMs, &StringMatcherProbe::naiveDone, &StringMatcherProbe::naiveBanner};
 
-inline const SearchAlgorithm knuth{
+inline const AlgorithmEntry knuth{
     "knuth", "Knuth-Morris-Pratt", 0, '+', "KNP", "String found", "String not found!", true, false,
     &StringMatcher::KNUTHMORRIS, &StringMatcher::startKnuthSearch, countedKnuthMorrisPratt,
     &StringMatcherProbe::knuthButton, &StringMatcherProbe::knuthResult, &StringMatcherProbe::knuthFirstMs,
     &StringMatcherProbe::knuthTotalMs, &StringMatcherProbe::knuthDone, &StringMatcherProbe::knuthBanner};
 
-inline const SearchAlgorithm horspool{
+inline const AlgorithmEntry horspool{
     "horspool", "Horspool", 1, '-', "Horspool", "Search String found", "Search String not found!", false, true,
     &StringMatcher::HORSPOOL, &StringMatcher::startBoyerSearch, countedHorspool,
     &StringMatcherProbe::boyerButton, &StringMatcherProbe::boyerResult, &StringMatcherProbe::boyerFirstMs,
     &StringMatcherProbe::boyerTotalMs, &StringMatcherProbe::boyerDone, &StringMatcherProbe::boyerBanner};
 
 // In the order the buttons stand in the window.
-inline const SearchAlgorithm *const all[] = {&naive, &knuth, &horspool};
+inline const AlgorithmEntry *const all[] = {&naive, &knuth, &horspool};
 
 } // namespace Algorithms
 
-#endif // SEARCHALGORITHMS_H
+#endif // ALGORITHMTABLE_H

@@ -18,7 +18,6 @@ struct AlgorithmEntry
     const char *tag;  // in the names of data rows
     const char *name; // in failure messages
     int column;       // its entry in timeTillMatch, matchPosition, matchesFound and totalTimeTaken
-    char bannerRow;   // its banner in the log: two rows of 69 of these
     // How its command's closing lines begin: "<logPrefix>: <logFound> 2 times!",
     // "<logPrefix>: <logNotFound>".
     const char *logPrefix;
@@ -60,20 +59,23 @@ Q_DECLARE_METATYPE(const AlgorithmEntry *)
 
 namespace Algorithms {
 
+// Each entry's fields in the order AlgorithmEntry declares them: what it is
+// called, its column, its log, its members.
+
 inline const AlgorithmEntry naive{
-    "naive", "naive", 2, '=', "Naive", "Search String found", "Search String not found!", false, false,
+    "naive", "naive", 2, "Naive", "Search String found", "Search String not found!", false, false,
     &StringMatcher::NAIVE, &StringMatcher::startNaiveSearch, countedNaive,
     &StringMatcherProbe::naiveButton, &StringMatcherProbe::naiveResult, &StringMatcherProbe::naiveFirstMs,
     &StringMatcherProbe::naiveTotalMs, &StringMatcherProbe::naiveDone, &StringMatcherProbe::naiveBanner};
 
 inline const AlgorithmEntry knuth{
-    "knuth", "Knuth-Morris-Pratt", 0, '+', "KNP", "String found", "String not found!", true, false,
+    "knuth", "Knuth-Morris-Pratt", 0, "KNP", "String found", "String not found!", true, false,
     &StringMatcher::KNUTHMORRIS, &StringMatcher::startKnuthSearch, countedKnuthMorrisPratt,
     &StringMatcherProbe::knuthButton, &StringMatcherProbe::knuthResult, &StringMatcherProbe::knuthFirstMs,
     &StringMatcherProbe::knuthTotalMs, &StringMatcherProbe::knuthDone, &StringMatcherProbe::knuthBanner};
 
 inline const AlgorithmEntry horspool{
-    "horspool", "Horspool", 1, '-', "Horspool", "Search String found", "Search String not found!", false, true,
+    "horspool", "Horspool", 1, "Horspool", "Search String found", "Search String not found!", false, true,
     &StringMatcher::HORSPOOL, &StringMatcher::startBoyerSearch, countedHorspool,
     &StringMatcherProbe::boyerButton, &StringMatcherProbe::boyerResult, &StringMatcherProbe::boyerFirstMs,
     &StringMatcherProbe::boyerTotalMs, &StringMatcherProbe::boyerDone, &StringMatcherProbe::boyerBanner};

@@ -2,6 +2,7 @@
 // twice and over an existing file, and the cancelled dialog's warning. How
 // the file itself is written is tst_saving's.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "filebytes.h"
 #include "modalanswers.h"
@@ -228,7 +229,7 @@ void tst_Report::saveTwice()
     QCOMPARE(contents(path), exampleReport.toLatin1());
 
     probe.messageText() = QStringLiteral("hi");
-    probe.totalTimeTaken()[2] = 5;
+    probe.totalTimeTaken()[Algorithms::naive.column] = 5;
     const QString later = window.reportText(QTime(15, 7, 10));
     window.writeFile(path, later);
     QCOMPARE(contents(path), later.toLatin1());

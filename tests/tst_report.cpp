@@ -2,7 +2,9 @@
 // twice and over an existing file, and the cancelled dialog's warning. How
 // the file itself is written is tst_saving's.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -65,12 +67,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -137,7 +133,7 @@ void tst_Report::savedThroughDialog()
     StreamCapture standardError(std::cerr);
     QTest::mouseClick(probe.saveButton(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.fileDialogs.size(), 1);
     QCOMPARE(answers.fileDialogs[0].title, QStringLiteral("Save File"));
@@ -233,7 +229,7 @@ void tst_Report::saveTwice()
     QCOMPARE(contents(path), exampleReport.toLatin1());
 
     probe.messageText() = QStringLiteral("hi");
-    probe.totalTimeTaken()[2] = 5;
+    probe.totalTimeTaken()[Algorithms::naive.column] = 5;
     const QString later = window.reportText(QTime(15, 7, 10));
     window.writeFile(path, later);
     QCOMPARE(contents(path), later.toLatin1());
@@ -241,7 +237,7 @@ void tst_Report::saveTwice()
     QVERIFY(later.endsWith(QLatin1String("\t\t12\t\t4\t\t5")));
 
     QCOMPARE(standardError.str(), std::string("got heregot here"));
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(QDir(directory->path()).entryList(QDir::Files), QStringList{QStringLiteral("twice.txt")});
 }
 
@@ -263,7 +259,7 @@ void tst_Report::replaceExisting()
     StreamCapture standardError(std::cerr);
     window.saveInformation();
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(standardError.str(), std::string("got here"));
     // Its length depends on the hour, which has one digit or two.
@@ -290,7 +286,7 @@ void tst_Report::cancelledDialog()
     window.saveInformation();
     QDir::setCurrent(oldCurrent);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(probe.saveFileName(), QString());
     QCOMPARE(answers.fileDialogs.size(), 1);

@@ -5,6 +5,7 @@
 
 #include "childprocess.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -45,12 +46,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Files may grow to `bytes` bytes at most while it lives; a write past that
@@ -110,7 +105,7 @@ void saveReport(const QString &path, bool sizeLimit, bool warningExpected, SaveS
         }
         window.writeFile(path, window.reportText(QTime(15, 7, 9)));
     }
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     seen.warnings = answers.warnings;
     seen.standardError = standardError.str();

@@ -105,6 +105,7 @@ char16_t *decodeRun(const uchar *in, const uchar *end, char16_t *out)
 #if defined(__SSE2__)
         // Sixteen bytes at a time, widened and stored whole and then kept up
         // to the first that is not ASCII: in text, most are.
+        static_assert(Utf8Decoder::writeAhead >= 16, "a store writes 16 units");
         while (end - in >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
             const __m128i zero = _mm_setzero_si128();

@@ -15,8 +15,13 @@
 class Utf8Decoder
 {
 public:
-    // The output needs room for one code unit per byte fed in, and may be
-    // written that far ahead of what is decoded.
+    // The decoder writes at most this many code units past the last one it
+    // has decoded (a vector's store of ASCII).
+    static constexpr qsizetype writeAhead = 16;
+
+    // The output needs room for one code unit per byte fed in; or, where the
+    // caller knows a closer bound, for every unit the bytes fed in can decode
+    // to (their sequence starts plus their four-byte leads) and writeAhead.
     explicit Utf8Decoder(char16_t *out) : out(out) {}
 
     // Decodes the next piece; false once the bytes so far cannot begin

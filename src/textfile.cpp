@@ -3,15 +3,17 @@
 // else UTF-8; where the bytes are not valid in it, Latin-1.
 //
 // Three readers: a regular file is decoded as it is read, in pieces, straight
-// into the text; a file with a UTF-16 or UTF-32 mark, or one that grew while
-// it was read, is read whole and then decoded; a pipe or a device is read
-// whole as well, without ever blocking, so that its wait can be stopped.
+// into the text (counted in pieces first where it has more bytes than a text
+// may hold units); a file with a UTF-16 or UTF-32 mark, or one that grew
+// while it was read, is read whole and then decoded; a pipe or a device is
+// read whole as well, opened and read without ever blocking, so that its
+// wait can be stopped. Each takes memory for the text's own units, as
+// closely as is known before decoding.
 
 #include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -548,12 +550,14 @@ TextFileResult readSequential(int handle, qint64 pieceBytes, const TextFileProgr
     return result;
 }
 
-// Whether the path names a pipe, which open() would wait on until a writer
-// comes.
-bool isPipe(const QString &path)
+// Whether the path names a pipe or a character device: open() would wait on
+// a pipe until a writer comes, and on a terminal or modem line until its
+// carrier does.
+bool mayWaitToOpen(const QString &path)
 {
     struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+            && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
 // A descriptor closed when it goes.
@@ -574,13 +578,13 @@ public:
 // The file opened and read by the reader its kind needs.
 TextFileResult openAndRead(const QString &path, qint64 pieceBytes, const TextFileProgress &progress)
 {
-    if (isPipe(path)) {
-        // Opened without waiting for a writer; the reads wait instead,
-        // where they can be stopped.
-        const Handle pipe(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (pipe.handle < 0)
+    if (mayWaitToOpen(path)) {
+        // Opened without waiting; the reads wait instead, where they can be
+        // stopped. The open's error text is the one QFile would give.
+        const Handle stream(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (stream.handle < 0)
             return refused(qt_error_string(errno));
-        return readSequential(pipe.handle, pieceBytes, progress);
+        return readSequential(stream.handle, pieceBytes, progress);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

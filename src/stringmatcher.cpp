@@ -38,6 +38,7 @@ StringMatcher::StringMatcher(QWidget *)
     setMaximumSize(500, 700);
     createWidgets();
     connectSignals();
+    nameForAssistiveTools();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');
@@ -94,6 +95,21 @@ void StringMatcher::connectSignals()
     connect(messageBrowse, SIGNAL(clicked()), this, SLOT(setOpenMessageFile()));
     connect(patternBrowse, SIGNAL(clicked()), this, SLOT(setOpenPatternFile()));
     connect(saveButton, SIGNAL(clicked()), this, SLOT(saveInformation()));
+}
+
+// What a screen reader says for each part. Labels, buttons and the check box
+// are named by their texts; the heading is painted, so the window is given
+// its text; each box is named by its label; each result label says whose
+// result it shows, which its figures alone do not.
+void StringMatcher::nameForAssistiveTools()
+{
+    setAccessibleName(QStringLiteral("String Searching Program"));
+    messageBox->setAccessibleName(messageLabel->text());
+    patternBox->setAccessibleName(patternLabel->text());
+    naiveResult->setAccessibleName(QStringLiteral("Naive/Brute Force result"));
+    knuthResult->setAccessibleName(QStringLiteral("Knuth Morris Pratt result"));
+    boyerResult->setAccessibleName(QStringLiteral("Boyer/Horspool result"));
+    saveButton->setAccessibleName(QStringLiteral("Save Recent Searches")); // one line, not two
 }
 
 void StringMatcher::resetText(string name)

@@ -1,9 +1,11 @@
+#include "closedlog.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    keepRunningWhenLogCloses();
     QApplication app(argc, argv);
     // Lets a desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));

@@ -27,7 +27,7 @@ public:
     void setText(const QString &text);
     void setName(string name);
     void setTextChanged();
-    bool mouseOverBox() const;
+    bool mouseOverBox() const; // the box's interface fixes it; the window does not call it
 
 signals:
     bool mouseExit(string name);

@@ -37,6 +37,7 @@ public:
     MatchList NAIVE(QString message, QString pattern);
     MatchList KNUTHMORRIS(QString message, QString pattern);
     MatchList HORSPOOL(QString message, QString pattern);
+    // Kept by the window's interface (HORSPOOL builds its own table); the text and its length go unused.
     void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength,
                    int *table, int defaultCount);
 
@@ -46,10 +47,6 @@ public:
     int BoyerMoore();
 
     void readFile(const QString &path, QString target);
-    // A file's bytes as the text readFile stores: UTF-8, or the encoding a
-    // byte-order mark names; Latin-1, one character per byte, where the bytes
-    // are not valid in it.
-    static QString decodeText(const QByteArray &bytes);
     void writeFile(const QString &path, const QString &text);
     QString reportText(const QTime &producedAt) const;
 
@@ -64,7 +61,7 @@ public slots:
     int startBoyerSearch();
     int startKnuthSearch();
     int startNaiveSearch();
-    void setSaveFileLocation();
+    void setSaveFileLocation(); // a slot by the window's interface; nothing connects to it
     void setOpenMessageFile();
     void setOpenPatternFile();
     void saveInformation();

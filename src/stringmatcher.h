@@ -80,6 +80,8 @@ private:
     int present(const SearchFamily &family);
     void createWidgets();
     void connectSignals();
+    void nameForAssistiveTools();
+    bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive

@@ -1,3 +1,4 @@
+#include "closedlog.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 
 int main(int argc, char **argv)
 {
+    keepRunningWhenLogCloses();
     QApplication app(argc, argv);
     // Lets a desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));

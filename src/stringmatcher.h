@@ -1,8 +1,10 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
+#include "matchlist.h"
+#include "searchalgorithm.h"
+
 #include <QElapsedTimer>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -14,9 +16,6 @@ class QPushButton;
 class QByteArray;
 class QTime;
 class myTextEdit;
-
-// 0-based start positions of the matches, in increasing order.
-using MatchList = QList<qint32>;
 
 // The one window of the program: two input boxes, three timed searches,
 // their results and a report of the latest figures.
@@ -83,6 +82,7 @@ private:
     int present(const SearchFamily &family);
     void createWidgets();
     void connectSignals();
+    SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive

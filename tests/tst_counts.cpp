@@ -1,0 +1,192 @@
+// The window-free searches that the window and the command line share: the
+// comparison counts equal the textbook's for the same texts and mode, a
+// raised stop flag ends a count, and each timed search reads its stopwatches
+// where the window's rules say (first match; end of the scan).
+
+#include "comparisoncounts.h"
+#include "countedsearches.h"
+#include "timedsearches.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+Scan scanOf(SearchAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case SearchAlgorithm::Naive: return Scan::Naive;
+    case SearchAlgorithm::KnuthMorrisPratt: return Scan::KnuthMorrisPratt;
+    case SearchAlgorithm::Horspool: break;
+    }
+    return Scan::Horspool;
+}
+
+SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+
+} // namespace
+
+class tst_Counts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void equalTextbook_data();
+    void equalTextbook();
+    void randomTexts();
+    void stopRaisedBefore();
+    void stopRaisedDuring();
+    void stopwatchReadings_data();
+    void stopwatchReadings();
+};
+
+void tst_Counts::equalTextbook_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("overlap-abababa") << "abababa" << "aba";
+    QTest::newRow("none-xyz-q") << "xyz" << "q";
+    QTest::newRow("sentence-fox") << "The quick brown fox jumps over the lazy dog." << "fox";
+    QTest::newRow("sentence-absent") << "The quick brown fox jumps over the lazy dog." << "cat";
+    QTest::newRow("allA-baa") << QString(200, QLatin1Char('a')) << QString("b" + QString(8, QLatin1Char('a')));
+    QTest::newRow("wide-same-byte") << QString(QString("ab") + QChar(0x4E2D) + "c" + QChar(0x012D) + "c")
+                                    << QString(QString(QChar(0x012D)) + "c");
+    QTest::newRow("longer-pattern") << "ab" << "abc";
+    QTest::newRow("empty-pattern") << "abc" << "";
+    QTest::newRow("empty-message") << "" << "a";
+}
+
+void tst_Counts::equalTextbook()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+        for (const bool all : {true, false}) {
+            const ComparisonTally tally = countComparisons(algorithm, message, pattern, modeOf(all));
+            const Counted textbook = runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all);
+            const QString context = QStringLiteral("%1 (%2)").arg(nameOf(scanOf(algorithm)), all ? "all" : "first");
+            QVERIFY2(tally.outcome == CountOutcome::Counted, qPrintable(context));
+            QVERIFY2(tally.comparisons == textbook.comparisons,
+                     qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                              .arg(tally.comparisons)
+                                              .arg(textbook.comparisons)));
+        }
+    }
+}
+
+void tst_Counts::randomTexts()
+{
+    const QString pieces[] = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
+    std::mt19937 random(20261223u);
+    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    const auto randomText = [&](int letters, int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[below(letters)];
+        return text;
+    };
+    for (int c = 0; c < 500; ++c) {
+        const int letters = 2 + below(4);
+        const QString message = randomText(letters, below(150));
+        const QString pattern = randomText(letters, 1 + below(5));
+        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+            for (const bool all : {true, false}) {
+                const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
+                const qint64 want =
+                    runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all).comparisons;
+                QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, %2: %3 comparisons, the textbook makes %4")
+                                                     .arg(c)
+                                                     .arg(nameOf(scanOf(algorithm)))
+                                                     .arg(got)
+                                                     .arg(want)));
+            }
+        }
+    }
+}
+
+void tst_Counts::stopRaisedBefore()
+{
+    const std::atomic<bool> stop{true};
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
+        QCOMPARE(countComparisons(algorithm, "abcabc", "abc", SearchMode::AllMatches, &stop).outcome,
+                 CountOutcome::Stopped);
+}
+
+// Counts that would take many seconds each (every alignment compares the
+// whole pattern) end once the flag goes up from another thread.
+void tst_Counts::stopRaisedDuring()
+{
+    const QString message(qsizetype(1) << 22, QLatin1Char('a'));
+    const QString worstForNaive = QString(4000, QLatin1Char('a')) + QLatin1Char('b');
+    const QString worstForHorspool = QLatin1Char('b') + QString(4000, QLatin1Char('a'));
+    const QString worstForKnuth = QString(4000, QLatin1Char('a'));
+    const struct {
+        SearchAlgorithm algorithm;
+        QString pattern;
+    } cases[] = {{SearchAlgorithm::Naive, worstForNaive},
+                 {SearchAlgorithm::Horspool, worstForHorspool},
+                 {SearchAlgorithm::KnuthMorrisPratt, worstForKnuth}};
+    for (const auto &c : cases) {
+        std::atomic<bool> stop{false};
+        std::thread raiser([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop = true;
+        });
+        // Knuth-Morris-Pratt is linear: repeat it until the flag is seen.
+        ComparisonTally tally;
+        for (int round = 0; round < 100000 && tally.outcome == CountOutcome::Counted; ++round)
+            tally = countComparisons(c.algorithm, message, c.pattern, SearchMode::AllMatches, &stop);
+        raiser.join();
+        QCOMPARE(tally.outcome, CountOutcome::Stopped);
+    }
+}
+
+void tst_Counts::stopwatchReadings_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("firstRead");
+    QTest::addColumn<bool>("totalRead");
+
+    QTest::newRow("first-found") << false << "na" << true << false;
+    QTest::newRow("all-found") << true << "na" << true << true;
+    QTest::newRow("first-absent") << false << "xyz" << false << true;
+    QTest::newRow("all-absent") << true << "xyz" << false << true;
+    QTest::newRow("first-empty-pattern") << false << "" << true << false;
+    QTest::newRow("first-longer-pattern") << false << "bananabananabanana" << false << true;
+}
+
+void tst_Counts::stopwatchReadings()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, pattern);
+    QFETCH(bool, firstRead);
+    QFETCH(bool, totalRead);
+
+    const QString message = QStringLiteral("banana");
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+        QElapsedTimer first;
+        QElapsedTimer total;
+        const TimedSearch search = TimedSearches::run(algorithm, message, pattern, modeOf(all), first, total);
+        const QString context = QString::fromLatin1(nameOf(scanOf(algorithm)));
+        QVERIFY2(first.isValid() && total.isValid(), qPrintable(context + ": stopwatches not started"));
+        QVERIFY2((search.firstMatchNs >= 0) == firstRead, qPrintable(context));
+        QVERIFY2((search.totalNs >= 0) == totalRead, qPrintable(context));
+        QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
+        QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
+        const Counted reference = runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all);
+        const MatchList expected = reference.positions.isEmpty() && algorithm == SearchAlgorithm::Horspool
+            ? MatchList{-1}
+            : reference.positions;
+        QCOMPARE(search.matches, expected);
+    }
+}
+
+QTEST_MAIN(tst_Counts)
+#include "tst_counts.moc"

@@ -43,9 +43,8 @@ StringMatcher::StringMatcher(QWidget *)
     naiveBanner = banner('=');
     knuthBanner = banner('+');
     boyerBanner = banner('-');
+    showFigures();
 }
-
-StringMatcher::~StringMatcher() = default;
 
 // Creation order is the focus and stacking order.
 void StringMatcher::createWidgets()
@@ -109,13 +108,13 @@ void StringMatcher::resetText(string name)
 void StringMatcher::messageChange()
 {
     messageEdited = true;
-    messageText = messageBox->toPlainText();
+    takeText(messageText, messageBox->toPlainText());
 }
 
 void StringMatcher::patternChange()
 {
     patternEdited = true;
-    patternText = patternBox->toPlainText();
+    takeText(patternText, patternBox->toPlainText());
 }
 
 void StringMatcher::mousePressEvent(QMouseEvent *event)

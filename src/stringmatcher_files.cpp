@@ -370,11 +370,11 @@ void StringMatcher::readFile(const QString &path, QString target)
     }
 
     if (target == "message") {
-        messageText = std::move(text);
+        takeText(messageText, std::move(text));
         messageBox->setTextChanged();
         messageEdited = true;
     } else if (target == "pattern") {
-        patternText = std::move(text);
+        takeText(patternText, std::move(text));
         patternBox->setTextChanged();
         patternEdited = true;
     }

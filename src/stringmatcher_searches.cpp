@@ -20,8 +20,11 @@ void logSizes(qsizetype patternSize, qsizetype messageSize)
 
 // The working values take a reading only where the search took it, and are
 // left as they were otherwise.
-void keepTimes(const TimedSearch &search, int &firstMs, int &totalMs)
+template <typename Precise>
+void keepTimes(const TimedSearch &search, int &firstMs, int &totalMs, Precise &precise)
 {
+    precise.firstMatchNs = search.firstMatchNs;
+    precise.totalNs = search.totalNs;
     if (search.firstMatchNs >= 0)
         firstMs = search.firstMatchMs();
     if (search.totalNs >= 0)
@@ -39,7 +42,7 @@ MatchList StringMatcher::NAIVE(QString message, QString pattern)
     logSizes(pattern.size(), message.size());
     const TimedSearch search = TimedSearches::naive(message, pattern, searchMode(), naiveFirstTimer,
                                                     naiveTotalTimer);
-    keepTimes(search, naiveFirstMs, naiveTotalMs);
+    keepTimes(search, naiveFirstMs, naiveTotalMs, preciseTimes[int(SearchAlgorithm::Naive)]);
     return search.matches;
 }
 
@@ -51,7 +54,7 @@ MatchList StringMatcher::KNUTHMORRIS(QString message, QString pattern)
     logSizes(pattern.size(), message.size());
     const TimedSearch search = TimedSearches::knuthMorrisPratt(message, pattern, searchMode(),
                                                                knuthFirstTimer, knuthTotalTimer);
-    keepTimes(search, knuthFirstMs, knuthTotalMs);
+    keepTimes(search, knuthFirstMs, knuthTotalMs, preciseTimes[int(SearchAlgorithm::KnuthMorrisPratt)]);
     return search.matches;
 }
 
@@ -68,7 +71,7 @@ MatchList StringMatcher::HORSPOOL(QString message, QString pattern)
     logSizes(pattern.size(), message.size());
     const TimedSearch search = TimedSearches::horspool(message, pattern, searchMode(), boyerFirstTimer,
                                                        boyerTotalTimer, &std::cout);
-    keepTimes(search, boyerFirstMs, boyerTotalMs);
+    keepTimes(search, boyerFirstMs, boyerTotalMs, preciseTimes[int(SearchAlgorithm::Horspool)]);
     return search.matches;
 }
 

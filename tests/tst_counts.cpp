@@ -10,9 +10,21 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <QFile>
+
 #include <atomic>
 #include <random>
 #include <thread>
+
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -28,6 +40,21 @@ Scan scanOf(SearchAlgorithm algorithm)
 
 SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
+#ifndef UNDER_SANITIZER
+// The process's address space now, in bytes.
+qint64 addressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+#endif
+
 } // namespace
 
 class tst_Counts : public QObject
@@ -42,6 +69,7 @@ private slots:
     void stopRaisedDuring();
     void stopwatchReadings_data();
     void stopwatchReadings();
+    void outOfMemory();
 };
 
 void tst_Counts::equalTextbook_data()
@@ -186,6 +214,43 @@ void tst_Counts::stopwatchReadings()
             : reference.positions;
         QCOMPARE(search.matches, expected);
     }
+}
+
+// A count whose own table or bytes do not fit says so, and the process goes
+// on: under a limit on the address space, Knuth-Morris-Pratt's failure table
+// of a long pattern, and Horspool's bytes of a long message.
+void tst_Counts::outOfMemory()
+{
+#ifdef UNDER_SANITIZER
+    QSKIP("the sanitizers reserve address space beyond any limit");
+#else
+    // Each allocation is over 64 MiB, so that malloc must map it afresh: it
+    // cannot come from memory that earlier tests gave back, nor from the
+    // space a thread's arena has reserved already.
+    const QString longText(qsizetype(72) << 20, QLatin1Char('a')); // Horspool's bytes: 72 MiB
+    const QString longPattern(qsizetype(17) << 20, QLatin1Char('a')); // the failure table: 68 MiB
+    const struct {
+        SearchAlgorithm algorithm;
+        QString message;
+        QString pattern;
+    } cases[] = {{SearchAlgorithm::KnuthMorrisPratt, QStringLiteral("aaa"), longPattern},
+                 {SearchAlgorithm::Horspool, longText, QStringLiteral("ab")}};
+    for (const auto &c : cases) {
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_AS, &old) == 0);
+        const qint64 now = addressSpace();
+        QVERIFY(now > 0);
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(now + (qint64(16) << 20));
+        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+        const ComparisonTally tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches);
+        setrlimit(RLIMIT_AS, &old);
+        QVERIFY2(tally.outcome == CountOutcome::OutOfMemory, qPrintable(QStringLiteral("%1: counted %2").arg(int(c.algorithm)).arg(tally.comparisons)));
+    }
+    // With room again, the same counts are made.
+    QCOMPARE(countComparisons(SearchAlgorithm::Horspool, longText, QStringLiteral("ab"), SearchMode::FirstMatch).outcome,
+             CountOutcome::Counted);
+#endif
 }
 
 QTEST_MAIN(tst_Counts)

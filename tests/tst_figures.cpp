@@ -10,6 +10,7 @@
 #include "countedsearches.h"
 #include "stringmatcherprobe.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -180,6 +181,9 @@ void tst_Figures::typedText()
         const QString tip = resultOf(probe, i)->toolTip();
         const QString context = QStringLiteral("%1: %2").arg(nameOf(windowOrder[i]), tip);
         QCOMPARE(resultOf(probe, i)->accessibleDescription(), tip);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(resultOf(probe, i));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Description), tip);
 
         const Counted textbook = runCounted(windowOrder[i], Implementation::Textbook, message, pattern, all);
         QVERIFY2(comparisonsIn(tip) == textbook.comparisons,

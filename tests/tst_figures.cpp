@@ -7,8 +7,7 @@
 
 #include "boxevents.h"
 #include "consolecapture.h"
-#include "countedsearches.h"
-#include "stringmatcherprobe.h"
+#include "algorithmtable.h"
 
 #include <QAccessible>
 #include <QLocale>
@@ -18,29 +17,21 @@
 
 namespace {
 
-const Scan windowOrder[] = {Scan::Naive, Scan::KnuthMorrisPratt, Scan::Horspool};
+// The i-th algorithm as the window's buttons stand.
+const AlgorithmEntry &algorithm(int i)
+{
+    return *Algorithms::all[i];
+}
 
 QLabel *resultOf(StringMatcherProbe &probe, int i)
 {
-    QLabel *const labels[] = {probe.naiveResult(), probe.knuthResult(), probe.boyerResult()};
-    return labels[i];
-}
-
-// The statistics' column of the window's i-th algorithm.
-int columnOf(int i)
-{
-    const int columns[] = {2, 0, 1};
-    return columns[i];
+    return algorithm(i).resultIn(probe);
 }
 
 int startSearch(StringMatcher &window, int i)
 {
     ConsoleSilence quiet;
-    switch (i) {
-    case 0: return window.startNaiveSearch();
-    case 1: return window.startKnuthSearch();
-    default: return window.startBoyerSearch();
-    }
+    return algorithm(i).runCommand(window);
 }
 
 // The text after "heading: " on the tool tip's line that starts with it.
@@ -173,19 +164,19 @@ void tst_Figures::typedText()
     QCOMPARE(probe.messageText(), message);
     probe.searchAllBox()->setChecked(all);
 
-    const Counted reference = runCounted(Scan::Naive, Implementation::Textbook, message, pattern, all);
+    const Counted reference = Algorithms::naive.counted(Implementation::Textbook, message, pattern, all);
     const bool found = !reference.positions.isEmpty();
     for (int i = 0; i < 3; ++i) {
         startSearch(window, i);
         QTRY_VERIFY(!counting(probe));
         const QString tip = resultOf(probe, i)->toolTip();
-        const QString context = QStringLiteral("%1: %2").arg(nameOf(windowOrder[i]), tip);
+        const QString context = QStringLiteral("%1: %2").arg(algorithm(i).name, tip);
         QCOMPARE(resultOf(probe, i)->accessibleDescription(), tip);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(resultOf(probe, i));
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Description), tip);
 
-        const Counted textbook = runCounted(windowOrder[i], Implementation::Textbook, message, pattern, all);
+        const Counted textbook = algorithm(i).counted(Implementation::Textbook, message, pattern, all);
         QVERIFY2(comparisonsIn(tip) == textbook.comparisons,
                  qPrintable(context + QStringLiteral("\nwant %1 comparisons").arg(textbook.comparisons)));
         QVERIFY2(tip.contains(all ? QStringLiteral("all instances") : QStringLiteral("first match")), qPrintable(context));
@@ -197,7 +188,7 @@ void tst_Figures::typedText()
             const QString first = field(tip, QStringLiteral("First match"));
             QVERIFY2(first.endsWith(QStringLiteral(", at position %1").arg(reference.positions.first() + 1)),
                      qPrintable(context));
-            const int column = columnOf(i);
+            const int column = algorithm(i).column;
             QVERIFY2(wholeMsOf(first) == probe.timeTillMatch()[column], qPrintable(context));
             QVERIFY2(resultOf(probe, i)->text().startsWith(QString::number(wholeMsOf(first)) + " ms\n"),
                      qPrintable(context));
@@ -340,8 +331,8 @@ void tst_Figures::supersededCountNeverShows()
     if (second != 0)
         QVERIFY2(resultOf(probe, 0)->toolTip().contains(QStringLiteral("not counted, a newer search came first")),
                  qPrintable(resultOf(probe, 0)->toolTip()));
-    const Counted wanted = runCounted(windowOrder[second], Implementation::Textbook, probe.messageText(),
-                                      probe.patternText(), secondAll);
+    const Counted wanted = algorithm(second).counted(Implementation::Textbook, probe.messageText(),
+                                                       probe.patternText(), secondAll);
     QCOMPARE(comparisonsIn(resultOf(probe, second)->toolTip()), wanted.comparisons);
 }
 

@@ -1,7 +1,7 @@
 // Renders the window after the three searches on a typed sentence, with the
 // results label's comparison tool tip open over it, into a PNG file for the
 // README:
-//     build/tests/stringsearch-figures-screenshot docs/figures.png
+//     build/tools/stringsearch-figures-screenshot docs/figures.png
 // Needs no display: without one named, it renders offscreen.
 
 #include "stringmatcher.h"

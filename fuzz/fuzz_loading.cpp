@@ -1,5 +1,5 @@
 // Fuzz target for loading: whatever bytes a file holds, the text that
-// decodeText (the decoding readFile uses) gives for them keeps every byte,
+// decodeText (the decoding readTextFile uses) gives for them keeps every byte,
 // with nothing lost, replaced or added. It aborts unless this holds:
 //
 // - The encoding is the one a byte-order mark at the start names, the longer
@@ -23,7 +23,7 @@
 // bytes in pieces of sizes drawn from the input itself, must come to the
 // same text, or find them not well formed likewise.
 
-#include "stringmatcher.h"
+#include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QByteArray>
@@ -274,7 +274,7 @@ bool decodedInPieces(const uint8_t *body, size_t size, const uint8_t *data, std:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = StringMatcher::decodeText(bytes);
+    const QString text = decodeText(bytes);
 
     const Encoding encoding = encodingOf(data, size);
     const uint8_t *body = data + encoding.markBytes;

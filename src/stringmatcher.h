@@ -45,10 +45,6 @@ public:
     int BoyerMoore();
 
     void readFile(const QString &path, QString target);
-    // A file's bytes as the text readFile stores: UTF-8, or the encoding a
-    // byte-order mark names; Latin-1, one character per byte, where the bytes
-    // are not valid in it.
-    static QString decodeText(const QByteArray &bytes);
     void writeFile(const QString &path, const QString &text);
     QString reportText(const QTime &producedAt) const;
 

@@ -2,7 +2,7 @@
 // Latin-1, a character per byte), and that reading a file in pieces, with
 // cuts anywhere, decodes it as read whole.
 
-#include "stringmatcher.h"
+#include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QtTest>
@@ -81,7 +81,7 @@ void tst_Decoding::utf8()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    const QString text = StringMatcher::decodeText(bytes);
+    const QString text = decodeText(bytes);
     if (expected.isNull()) {
         QCOMPARE(text, QString::fromLatin1(bytes));
     } else {

@@ -215,8 +215,8 @@ int CommandLine::runWithoutWindow() const
         return 0;
     case Action::Compare:
         return runComparison(request);
+    case Action::Window: // main's to open; reaching here is a mistake of ours
     case Action::Mistake:
-    case Action::Window:
         break;
     }
     // As Qt's own parser reports a mistake, then the usage line.

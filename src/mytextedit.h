@@ -22,7 +22,7 @@ public:
 
     void setName(string name);
     void setTextChanged();
-    bool mouseOverBox() const;
+    bool mouseOverBox() const; // the box's interface fixes it; the window does not call it
 
 signals:
     bool mouseExit(string name);

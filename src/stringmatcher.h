@@ -36,6 +36,7 @@ public:
     MatchList NAIVE(QString message, QString pattern);
     MatchList KNUTHMORRIS(QString message, QString pattern);
     MatchList HORSPOOL(QString message, QString pattern);
+    // Kept by the window's interface (HORSPOOL builds its own table); the text and its length go unused.
     void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength,
                    int *table, int defaultCount);
 
@@ -59,7 +60,7 @@ public slots:
     int startBoyerSearch();
     int startKnuthSearch();
     int startNaiveSearch();
-    void setSaveFileLocation();
+    void setSaveFileLocation(); // a slot by the window's interface; nothing connects to it
     void setOpenMessageFile();
     void setOpenPatternFile();
     void saveInformation();

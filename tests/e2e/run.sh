@@ -39,21 +39,10 @@ between_boxes=(230 255 30 200)
 # ---------------------------------------------------------------------------
 # Tools
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/install-missing.sh"
 packages=(xvfb xdotool x11-utils openbox wmctrl)
 [ -z "$screenshot" ] || packages+=(imagemagick)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "e2e: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+install_missing e2e "${packages[@]}"
 
 # ---------------------------------------------------------------------------
 # Everything this script starts, stopped on every way out

@@ -114,6 +114,7 @@ private slots:
     void init();
     void helpAndVersion_data();
     void helpAndVersion();
+    void helpInManualPage();
     void mistakes_data();
     void mistakes();
     void compare_data();
@@ -174,6 +175,36 @@ void tst_CommandLine::helpAndVersion()
     for (const char *option : {"-h, --help", "-v, --version", "--compare", "--all", "--runs <N>",
                                "--format <FORMAT>", "--pattern <TEXT>", "MESSAGE-FILE", "PATTERN-FILE"})
         QVERIFY2(out.contains(QLatin1String(option)), option);
+}
+
+// Every option and argument that --help names is in the manual page too.
+void tst_CommandLine::helpInManualPage()
+{
+    QFile manual(QStringLiteral(STRINGSEARCH_MANUAL));
+    QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.errorString()));
+    // troff writes a plain hyphen-minus as "\-".
+    const QString page = QString::fromUtf8(manual.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+
+    const ProgramRun run = runProgram({"--help"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    // The names stand at the start of the lines of the two lists, before
+    // the descriptions: "  -h, --help  Displays ...", "  MESSAGE-FILE  The ...".
+    const QRegularExpression listed(QStringLiteral("^  (\\S.*?)(?:  |$)"), QRegularExpression::MultilineOption);
+    const QRegularExpression name(QStringLiteral("--?[A-Za-z][-A-Za-z]*|[A-Z][-A-Z]+"));
+    QStringList names;
+    for (const QRegularExpressionMatch &line : listed.globalMatch(QString::fromUtf8(run.out))) {
+        // Values ("<N>") are the option's, not names of their own.
+        const QString entry = line.captured(1).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        for (const QRegularExpressionMatch &found : name.globalMatch(entry))
+            names.append(found.captured());
+    }
+    for (const char *expected : {"--help", "-v", "--compare", "--pattern", "MESSAGE-FILE"})
+        QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(QLatin1Char(' '))));
+    for (const QString &option : std::as_const(names)) {
+        const QRegularExpression inPage(QStringLiteral("(?<![-\\w])") + QRegularExpression::escape(option)
+                                        + QStringLiteral("(?![-\\w])"));
+        QVERIFY2(page.contains(inPage), qPrintable(option));
+    }
 }
 
 void tst_CommandLine::mistakes_data()

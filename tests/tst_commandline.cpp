@@ -22,6 +22,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct ProgramRun
@@ -123,6 +127,7 @@ private slots:
     void refusedFiles();
     void namedFilesInWindow_data();
     void namedFilesInWindow();
+    void windowReadsNamedFiles();
 
 private:
     QString path(const char *name) const { return directory->filePath(QString::fromLatin1(name)); }
@@ -580,6 +585,55 @@ void tst_CommandLine::namedFilesInWindow()
         sendLeave(browsedBox);
         QCOMPARE(namedBox->toPlainText(), browsedBox->toPlainText());
     }
+}
+
+// The program itself reads the files named on its command line when its
+// window opens, the message first: seen from the writing end of two named
+// pipes, which opens only once the program has opened the reading end.
+void tst_CommandLine::windowReadsNamedFiles()
+{
+    const QString message = path("message.fifo");
+    const QString pattern = path("pattern.fifo");
+    QCOMPARE(mkfifo(QFile::encodeName(message).constData(), 0600), 0);
+    QCOMPARE(mkfifo(QFile::encodeName(pattern).constData(), 0600), 0);
+
+    QProcess program;
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(STRINGSEARCH_PROGRAM), {message, pattern});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+    });
+
+    // Opened without waiting: fails while no one reads the pipe.
+    const auto openedForWriting = [](const QString &fifo) {
+        return open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    };
+    const auto openedWhenRead = [&openedForWriting](const QString &fifo) {
+        QDeadlineTimer deadline(20000);
+        int end = openedForWriting(fifo);
+        while (end < 0 && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            end = openedForWriting(fifo);
+        }
+        return end;
+    };
+    const int messageEnd = openedWhenRead(message);
+    QVERIFY2(messageEnd >= 0, "the message file was never opened");
+    // The pattern waits until the message has been read to its end.
+    const int early = openedForWriting(pattern);
+    if (early >= 0)
+        close(early);
+    QVERIFY2(early < 0, "the pattern file was opened before the message was read");
+    QCOMPARE(write(messageEnd, "needle", 6), ssize_t(6));
+    close(messageEnd);
+    const int patternEnd = openedWhenRead(pattern);
+    QVERIFY2(patternEnd >= 0, "the pattern file was never opened");
+    close(patternEnd);
+    QCOMPARE(program.state(), QProcess::Running); // the window lives on
 }
 
 QTEST_MAIN(tst_CommandLine)

@@ -3,6 +3,7 @@
 // and that every refused load says why and changes nothing.
 
 #include "boxevents.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -43,12 +44,6 @@ struct LoadState
     bool messageEdited, patternEdited;
     QString messageShown, patternShown;
 };
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString everyByteAsLatin1()
 {
@@ -162,7 +157,7 @@ void tst_Files::load()
     answers.chooseFile(path);
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.fileDialogs.size(), 1);
     QCOMPARE(answers.fileDialogs[0].title, QStringLiteral("Open File"));
@@ -227,7 +222,7 @@ void tst_Files::laterInputWins()
     answers.chooseFile(first);
     QTest::mouseClick(probe.messageBrowse(), Qt::LeftButton);
     QCOMPARE(probe.messageText(), QStringLiteral("first file"));
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
 }
 
@@ -257,7 +252,7 @@ void tst_Files::cancelledDialog()
     answers.closeWarning();
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(probe.openFileName(), QString());
     QCOMPARE(answers.warnings.size(), 1);
@@ -322,7 +317,7 @@ void tst_Files::refused()
     answers.closeWarning();
     window.readFile(path, target);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
@@ -375,7 +370,7 @@ void tst_Files::fromPipe()
     if (release >= 0)
         ::close(release);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText().size(), QString::fromUtf8(sent).size());
     QCOMPARE(probe.messageText(), QString::fromUtf8(sent));
     QVERIFY(probe.messageEdited());
@@ -397,7 +392,7 @@ void tst_Files::moreThanItsSize()
     ModalAnswers answers; // none expected
     window.readFile(path, QStringLiteral("message"));
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText(), QString::fromUtf8(held));
     QVERIFY(probe.messageEdited());
 }

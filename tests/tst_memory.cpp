@@ -3,8 +3,10 @@
 // out of memory under a limit on the address space, in a child process: the
 // child must live on, say why, and keep its texts and figures.
 
+#include "algorithmtable.h"
 #include "childprocess.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -147,20 +149,12 @@ private:
     static constexpr std::streamsize tailSize = 4096;
 };
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A file of `size` bytes that takes no disk: `start`, then holes.
 bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
 }
-
-enum Algorithm { Naive, Knuth, Boyer };
 
 } // namespace
 
@@ -222,7 +216,7 @@ void tst_Memory::denseFilePastTwoGibibytes()
     window.readFile(path, QStringLiteral("message"));
     QFile::remove(path);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText().size(), characters);
     QCOMPARE(probe.messageText().front(), QChar(0x03b1));
     QCOMPARE(probe.messageText()[characters / 2], QChar(0x03b1));
@@ -299,7 +293,7 @@ void tst_Memory::loadUnderLimit()
         QCOMPARE(loaded, QStringLiteral("small file"));
         QVERIFY(edited);
     }
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file %1: %2").arg(path, reason));
@@ -307,18 +301,13 @@ void tst_Memory::loadUnderLimit()
 
 void tst_Memory::searchUnderLimit_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("pattern");
 
-    const struct
-    {
-        const char *name;
-        Algorithm algorithm;
-    } algorithms[] = {{"naive", Naive}, {"knuth", Knuth}, {"boyer", Boyer}};
-    for (const auto &entry : algorithms) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         // 24 Mi matches want 96 MiB of list.
-        QTest::addRow("%s-every-position", entry.name) << int(entry.algorithm) << QStringLiteral("a");
-        QTest::addRow("%s-empty-pattern", entry.name) << int(entry.algorithm) << QString();
+        QTest::addRow("%s-every-position", algorithm->tag) << algorithm << QStringLiteral("a");
+        QTest::addRow("%s-empty-pattern", algorithm->tag) << algorithm << QString();
     }
 }
 
@@ -329,7 +318,7 @@ void tst_Memory::searchUnderLimit_data()
 // finds nothing. The next search works as ever.
 void tst_Memory::searchUnderLimit()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, pattern);
     if (!inChildProcess(limitedChild)) {
         VERIFY_IN_CHILD(limitedChild, childEnvironment());
@@ -350,12 +339,8 @@ void tst_Memory::searchUnderLimit()
         probe.matchesFound()[column] = 7 + column;
         probe.totalTimeTaken()[column] = 10 + column;
     }
-    QLabel *labels[] = {probe.naiveResult(), probe.knuthResult(), probe.boyerResult()};
-    for (QLabel *label : labels)
-        label->setText(QStringLiteral("earlier"));
-    QPushButton *buttons[] = {probe.naiveButton(), probe.knuthButton(), probe.boyerButton()};
-    const std::string banners[] = {probe.naiveBanner(), probe.knuthBanner(), probe.boyerBanner()};
-    const char *prefixes[] = {"Naive", "KNP", "Horspool"};
+    for (const AlgorithmEntry *each : Algorithms::all)
+        each->resultIn(probe)->setText(QStringLiteral("earlier"));
     QSignalSpy started(&window, SIGNAL(searchingStarted()));
     QSignalSpy ended(&window, SIGNAL(searchingEnded()));
 
@@ -364,18 +349,18 @@ void tst_Memory::searchUnderLimit()
         ConsoleRedirect redirect(&err, &out);
         MemoryLimit limit(64 * mebibyte);
         QVERIFY(limit.ok);
-        QTest::mouseClick(buttons[algorithm], Qt::LeftButton);
+        QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton);
     }
 
     const std::string sizeLine = "Pattern size is " + std::to_string(pattern.size()) + " and message size is "
         + std::to_string(n) + "\n";
-    const std::string echo = algorithm == Knuth ? "\n\nuhhhh" + pattern.toStdString() + "\n" : std::string();
+    const std::string echo = algorithm->echoesTexts ? "\n\nuhhhh" + pattern.toStdString() + "\n" : std::string();
     const std::string stopped =
-        banners[algorithm] + "\n\n" + prefixes[algorithm] + ": Search stopped: not enough memory.\n";
+        algorithm->bannerIn(probe) + "\n\n" + algorithm->logPrefix + ": Search stopped: not enough memory.\n";
     QCOMPARE(err.head.substr(0, sizeLine.size()), sizeLine);
     QCOMPARE(err.tail.substr(err.tail.size() - std::min(err.tail.size(), echo.size() + stopped.size())),
              echo + stopped);
-    const qint64 echoed = algorithm == Knuth ? n : 0;
+    const qint64 echoed = algorithm->echoesTexts ? n : 0;
     QCOMPARE(err.total, qint64(sizeLine.size()) + echoed + qint64(echo.size() + stopped.size()));
     QCOMPARE(out.total, qint64(0));
 
@@ -385,19 +370,16 @@ void tst_Memory::searchUnderLimit()
         QCOMPARE(probe.matchesFound()[column], 7 + column);
         QCOMPARE(probe.totalTimeTaken()[column], 10 + column);
     }
-    for (QLabel *label : labels)
-        QCOMPARE(label->text(), QStringLiteral("earlier"));
-    for (int working : {probe.naiveFirstMs(), probe.naiveTotalMs(), probe.knuthFirstMs(), probe.knuthTotalMs(),
-                        probe.boyerFirstMs(), probe.boyerTotalMs()})
-        QCOMPARE(working, 0);
-    for (QPushButton *button : buttons)
-        QVERIFY(button->isEnabled());
+    for (const AlgorithmEntry *each : Algorithms::all) {
+        QCOMPARE(each->resultIn(probe)->text(), QStringLiteral("earlier"));
+        QCOMPARE(each->firstMsIn(probe), 0);
+        QCOMPARE(each->totalMsIn(probe), 0);
+        QVERIFY(each->buttonIn(probe)->isEnabled());
+        QCOMPARE(each->doneIn(probe), each == algorithm);
+    }
     QCOMPARE(started.count(), 1);
     QCOMPARE(ended.count(), 1);
     QVERIFY(!probe.searchRunning());
-    const bool done[] = {probe.naiveDone(), probe.knuthDone(), probe.boyerDone()};
-    for (int other = 0; other < 3; ++other)
-        QCOMPARE(done[other], other == algorithm);
     QVERIFY(!probe.saveButton()->isEnabled());
 
     // Unlocked: a key press reaches the pattern box and the stored pattern.
@@ -408,11 +390,10 @@ void tst_Memory::searchUnderLimit()
     probe.messageText() = QStringLiteral("xxab");
     probe.patternText() = QStringLiteral("ab");
     ConsoleSilence silence;
-    QTest::mouseClick(buttons[algorithm], Qt::LeftButton);
-    const int column = algorithm == Naive ? 2 : algorithm == Knuth ? 0 : 1;
-    QCOMPARE(probe.matchPosition()[column], 3);
-    QCOMPARE(probe.matchesFound()[column], 1);
-    QVERIFY(labels[algorithm]->text().endsWith(QLatin1String("Position: 3")));
+    QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton);
+    QCOMPARE(probe.matchPosition()[algorithm->column], 3);
+    QCOMPARE(probe.matchesFound()[algorithm->column], 1);
+    QVERIFY(algorithm->resultIn(probe)->text().endsWith(QLatin1String("Position: 3")));
 }
 
 QTEST_MAIN(tst_Memory)

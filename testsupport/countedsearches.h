@@ -3,7 +3,8 @@
 
 // Runs one of the program's scans, or its textbook reference, with a
 // comparison count: the positions it finds and the pairs of characters it
-// compares on the way. The tests and the fuzz target hold the two side by side.
+// compares on the way. The tests and the fuzz target hold the two side by
+// side; algorithmtable.h gives each algorithm its runner.
 
 #include "searchkernels.h"
 #include "stringmatcher.h"
@@ -14,18 +15,7 @@
 
 #include <vector>
 
-enum class Scan { Naive, KnuthMorrisPratt, Horspool };
 enum class Implementation { Program, Textbook };
-
-inline const char *nameOf(Scan scan)
-{
-    switch (scan) {
-    case Scan::Naive: return "naive";
-    case Scan::KnuthMorrisPratt: return "Knuth-Morris-Pratt";
-    case Scan::Horspool: return "Horspool";
-    }
-    return "?";
-}
 
 struct Counted
 {
@@ -33,16 +23,15 @@ struct Counted
     qint64 comparisons = 0;
 };
 
-// An empty pattern occurs at every position 0..n without a comparison, in
-// both implementations; the scans themselves need m >= 1.
-inline Counted runCounted(Scan scan, Implementation implementation, const QString &message,
-                          const QString &pattern, bool all)
+// The part all three share. An empty pattern occurs at every position 0..n
+// without a comparison, in both implementations; the scans themselves need
+// m >= 1, and get scan(onMatch, count) only then.
+template <typename Scan>
+Counted runCounted(const QString &message, const QString &pattern, bool all, Scan scan)
 {
     Counted result;
-    const qsizetype n = message.size();
-    const qsizetype m = pattern.size();
-    if (m == 0) {
-        for (qsizetype s = 0; s <= (all ? n : 0); ++s)
+    if (pattern.isEmpty()) {
+        for (qsizetype s = 0; s <= (all ? message.size() : 0); ++s)
             result.positions.append(qint32(s));
         return result;
     }
@@ -51,42 +40,61 @@ inline Counted runCounted(Scan scan, Implementation implementation, const QStrin
         return all;
     };
     SearchKernels::ComparisonCount count;
-    const bool program = implementation == Implementation::Program;
-    const char16_t *text = SearchKernels::unitsOf(message);
-    const char16_t *units = SearchKernels::unitsOf(pattern);
-    switch (scan) {
-    case Scan::Naive:
-        if (program)
-            SearchKernels::naiveScan(text, n, units, m, onMatch, count);
+    scan(onMatch, count);
+    result.comparisons = count.pairs;
+    return result;
+}
+
+inline Counted countedNaive(Implementation implementation, const QString &message, const QString &pattern,
+                            bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        if (implementation == Implementation::Program)
+            SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, count);
         else
-            Textbook::naive(text, n, units, m, onMatch, count);
-        break;
-    case Scan::KnuthMorrisPratt: {
+            Textbook::naive(text, message.size(), units, pattern.size(), onMatch, count);
+    });
+}
+
+inline Counted countedKnuthMorrisPratt(Implementation implementation, const QString &message,
+                                       const QString &pattern, bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
         std::vector<int> failure(size_t(m) + 1);
         SearchKernels::buildFailureTable(units, m, failure.data());
-        if (program)
+        if (implementation == Implementation::Program)
             SearchKernels::knuthMorrisScan(text, n, units, m, failure.data(), onMatch, count);
         else
             Textbook::knuthMorrisPratt(text, n, units, m, failure.data(), onMatch, count);
-        break;
-    }
-    case Scan::Horspool: {
+    });
+}
+
+inline Counted countedHorspool(Implementation implementation, const QString &message, const QString &pattern,
+                               bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
         bool wideMessage = false;
         bool widePattern = false;
         const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
         const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
         const auto *textBytes = reinterpret_cast<const uchar *>(messageBytes.constData());
         const auto *bytes = reinterpret_cast<const uchar *>(patternBytes.constData());
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
         const bool bytesAreUnits = !wideMessage && !widePattern;
-        if (program)
+        if (implementation == Implementation::Program)
             SearchKernels::horspoolScan(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
         else
             Textbook::horspool(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
-        break;
-    }
-    }
-    result.comparisons = count.pairs;
-    return result;
+    });
 }
 
 #endif // COUNTEDSEARCHES_H

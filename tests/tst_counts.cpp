@@ -4,6 +4,7 @@
 // where the window's rules say (first match; end of the scan).
 
 #include "comparisoncounts.h"
+#include "algorithmtable.h"
 #include "countedsearches.h"
 #include "timedsearches.h"
 
@@ -16,14 +17,15 @@
 
 namespace {
 
-Scan scanOf(SearchAlgorithm algorithm)
+// The tests' table entry of the algorithm.
+const AlgorithmEntry &entryOf(SearchAlgorithm algorithm)
 {
     switch (algorithm) {
-    case SearchAlgorithm::Naive: return Scan::Naive;
-    case SearchAlgorithm::KnuthMorrisPratt: return Scan::KnuthMorrisPratt;
+    case SearchAlgorithm::Naive: return Algorithms::naive;
+    case SearchAlgorithm::KnuthMorrisPratt: return Algorithms::knuth;
     case SearchAlgorithm::Horspool: break;
     }
-    return Scan::Horspool;
+    return Algorithms::horspool;
 }
 
 SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
@@ -69,8 +71,8 @@ void tst_Counts::equalTextbook()
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
         for (const bool all : {true, false}) {
             const ComparisonTally tally = countComparisons(algorithm, message, pattern, modeOf(all));
-            const Counted textbook = runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all);
-            const QString context = QStringLiteral("%1 (%2)").arg(nameOf(scanOf(algorithm)), all ? "all" : "first");
+            const Counted textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
+            const QString context = QStringLiteral("%1 (%2)").arg(entryOf(algorithm).name, all ? "all" : "first");
             QVERIFY2(tally.outcome == CountOutcome::Counted, qPrintable(context));
             QVERIFY2(tally.comparisons == textbook.comparisons,
                      qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
@@ -99,10 +101,10 @@ void tst_Counts::randomTexts()
             for (const bool all : {true, false}) {
                 const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
                 const qint64 want =
-                    runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all).comparisons;
+                    entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
                 QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, %2: %3 comparisons, the textbook makes %4")
                                                      .arg(c)
-                                                     .arg(nameOf(scanOf(algorithm)))
+                                                     .arg(entryOf(algorithm).name)
                                                      .arg(got)
                                                      .arg(want)));
             }
@@ -174,13 +176,13 @@ void tst_Counts::stopwatchReadings()
         QElapsedTimer first;
         QElapsedTimer total;
         const TimedSearch search = TimedSearches::run(algorithm, message, pattern, modeOf(all), first, total);
-        const QString context = QString::fromLatin1(nameOf(scanOf(algorithm)));
+        const QString context = QString::fromLatin1(entryOf(algorithm).name);
         QVERIFY2(first.isValid() && total.isValid(), qPrintable(context + ": stopwatches not started"));
         QVERIFY2((search.firstMatchNs >= 0) == firstRead, qPrintable(context));
         QVERIFY2((search.totalNs >= 0) == totalRead, qPrintable(context));
         QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
         QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
-        const Counted reference = runCounted(scanOf(algorithm), Implementation::Textbook, message, pattern, all);
+        const Counted reference = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
         const MatchList expected = reference.positions.isEmpty() && algorithm == SearchAlgorithm::Horspool
             ? MatchList{-1}
             : reference.positions;

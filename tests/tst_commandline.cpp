@@ -4,10 +4,11 @@
 // and the textbook comparison counts; and files named for the window, loaded
 // as the file buttons load them.
 
+#include "algorithmtable.h"
 #include "boxevents.h"
 #include "commandline.h"
 #include "consolecapture.h"
-#include "countedsearches.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -64,12 +65,6 @@ ProgramRun runProgram(const QStringList &arguments, const QString &directory = Q
     return run;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString describe(const ProgramRun &run)
 {
     return QStringLiteral("exit %1%2\nstdout:\n%3\nstderr:\n%4")
@@ -82,19 +77,18 @@ QString describe(const ProgramRun &run)
 // version of the algorithm counts them.
 struct Expected
 {
-    const char *name;
-    int column; // in the window's statistics
-    Scan scan;
+    const char *name; // in the comparison's figures
     int matches = 0;
     int position = 0; // 1-based, 0 where nothing was found
     qint64 comparisons = 0;
 };
 
-QList<Expected> algorithmsInOrder()
+// The comparison's names of the window's algorithms, in the window's order.
+const char *comparisonName(const AlgorithmEntry &algorithm)
 {
-    return {{"naive", 2, Scan::Naive},
-            {"knuth-morris-pratt", 0, Scan::KnuthMorrisPratt},
-            {"horspool", 1, Scan::Horspool}};
+    if (&algorithm == &Algorithms::naive)
+        return "naive";
+    return &algorithm == &Algorithms::knuth ? "knuth-morris-pratt" : "horspool";
 }
 
 // The text table's row of that label, split into its cells.
@@ -136,7 +130,6 @@ private:
 
 void tst_CommandLine::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     dropOffscreenDialogNoise();
 }
 
@@ -307,7 +300,7 @@ void tst_CommandLine::compare()
         QVERIFY(writeBytes(patternFile, pattern));
 
     // The window, with the same texts loaded and the same mode.
-    QList<Expected> expected = algorithmsInOrder();
+    QList<Expected> expected;
     {
         StringMatcher window;
         StringMatcherProbe probe(window);
@@ -322,14 +315,17 @@ void tst_CommandLine::compare()
             window.startKnuthSearch();
             window.startBoyerSearch();
         }
-        for (Expected &algorithm : expected) {
-            algorithm.matches = probe.matchesFound()[algorithm.column];
-            algorithm.position = probe.matchPosition()[algorithm.column];
-            algorithm.comparisons =
-                runCounted(algorithm.scan, Implementation::Textbook, probe.messageText(), probe.patternText(), all)
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
+            Expected figures;
+            figures.name = comparisonName(*algorithm);
+            figures.matches = probe.matchesFound()[algorithm->column];
+            figures.position = probe.matchPosition()[algorithm->column];
+            figures.comparisons =
+                algorithm->counted(Implementation::Textbook, probe.messageText(), probe.patternText(), all)
                     .comparisons;
-            QCOMPARE(algorithm.matches, matches);
-            QCOMPARE(algorithm.position, position);
+            QCOMPARE(figures.matches, matches);
+            QCOMPARE(figures.position, position);
+            expected.append(figures);
         }
     }
 
@@ -488,7 +484,7 @@ void tst_CommandLine::refusedFiles()
         ModalAnswers answers;
         answers.closeWarning();
         window.readFile(bad, messageRefused ? QStringLiteral("message") : QStringLiteral("pattern"));
-        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+        VERIFY_NO_UNEXPECTED_DIALOG(answers);
         QCOMPARE(answers.warnings.size(), 1);
         warning = answers.warnings.at(0).text;
     }
@@ -538,7 +534,7 @@ void tst_CommandLine::namedFilesInWindow()
         for (int i = 0; i < warnings; ++i)
             answers.closeWarning();
         loadNamedFiles(named, paths);
-        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+        VERIFY_NO_UNEXPECTED_DIALOG(answers);
         QVERIFY(answers.allAnswered());
         namedWarnings = answers.warnings;
     }
@@ -559,7 +555,7 @@ void tst_CommandLine::namedFilesInWindow()
             browsed.readFile(paths.at(i), i == 0 ? QStringLiteral("message") : QStringLiteral("pattern"));
         }
     }
-    QVERIFY2(browsedAnswers.unexpected.isEmpty(), qPrintable(browsedAnswers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(browsedAnswers);
     QVERIFY(browsedAnswers.allAnswered());
 
     QCOMPARE(namedProbe.messageText(), browsedProbe.messageText());

@@ -3,15 +3,17 @@
 // else UTF-8; where the bytes are not valid in it, Latin-1.
 //
 // Three readers: a regular file is decoded as it is read, in pieces, straight
-// into the text; a file with a UTF-16 or UTF-32 mark, or one that grew while
-// it was read, is read whole and then decoded; a pipe or a device is read
-// whole as well, without ever blocking, so that its wait can be stopped.
+// into the text (counted in pieces first where it has more bytes than a text
+// may hold units); a file with a UTF-16 or UTF-32 mark, or one that grew
+// while it was read, is read whole and then decoded; a pipe or a device is
+// read whole as well, opened and read without ever blocking, so that its
+// wait can be stopped. Each takes memory for the text's own units, as
+// closely as is known before decoding.
 
 #include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -120,6 +122,25 @@ qint64 sequenceStarts(const char *data, qint64 size)
     return size - continuations;
 }
 
+// The most code units that UTF-8 bytes can decode to: one per sequence
+// start, and a second for each four-byte lead (F0 and up), whose character
+// takes a surrogate pair. Exact where the bytes are well formed. Eight at a
+// time as above: a byte F0 or higher has its top four bits set.
+qint64 utf8UnitsAtMost(const char *data, qint64 size)
+{
+    constexpr quint64 topBits = 0x8080808080808080u;
+    qint64 fourByteLeads = 0;
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        memcpy(&word, data + i, 8);
+        fourByteLeads += qPopulationCount(word & word << 1 & word << 2 & word << 3 & topBits);
+    }
+    for (; i < size; ++i)
+        fourByteLeads += uchar(data[i]) >= 0xF0;
+    return sequenceStarts(data, size) + fourByteLeads;
+}
+
 // The fewest code units that a file of this size can decode to: one per two
 // or four bytes after a UTF-16 or UTF-32 byte-order mark, else one per three
 // (UTF-8 at its densest; the Latin-1 fallback gives one per byte). Beyond
@@ -166,18 +187,21 @@ void widenLatin1(const uchar *bytes, qsizetype size, char16_t *out)
         out[i] = bytes[i];
 }
 
-// Whether UTF-16 or UTF-32 bytes, their mark included, are well formed. The
-// decoders report none of these: a partial unit at the end (they replace or
-// drop it), a lone surrogate (kept), and a UTF-32 value above 0x10FFFF
-// (turned into other characters).
-bool wellFormedUnits(const QByteArray &bytes, const Encoding &encoding)
+// The code units that UTF-16 or UTF-32 bytes, their mark included, decode
+// to, the mark dropped; nothing where they are not well formed. This decides
+// the text's allocation, before anything is decoded. The decoders report
+// none of these faults: a partial unit at the end (they replace or drop it),
+// a lone surrogate (kept), and a UTF-32 value above 0x10FFFF (turned into
+// other characters).
+std::optional<qint64> wideUnits(const QByteArray &bytes, const Encoding &encoding)
 {
     const qsizetype width = encoding.unitBytes();
     if (bytes.size() % width != 0)
-        return false;
+        return std::nullopt;
     const bool bigEndian = encoding.bigEndian();
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
     bool lowDue = false; // the unit before was a high surrogate
+    qint64 units = 0;
     for (qsizetype i = 0; i < bytes.size(); i += width) {
         char32_t unit = 0;
         for (qsizetype k = 0; k < width; ++k)
@@ -185,39 +209,77 @@ bool wellFormedUnits(const QByteArray &bytes, const Encoding &encoding)
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
         if (width == 4 ? high || low || unit > 0x10FFFF : low != lowDue)
-            return false;
+            return std::nullopt;
         lowDue = width == 2 && high;
+        units += unit > 0xFFFF ? 2 : 1; // above U+FFFF, UTF-32 takes a surrogate pair
     }
-    return !lowDue;
+    if (lowDue)
+        return std::nullopt;
+    return units - 1; // the mark
 }
 
-// The bytes' text in the encoding their first bytes named.
-QString decodeAs(const QByteArray &bytes, const Encoding &encoding)
+// Where a decoder may write a little past the text's end.
+constexpr qint64 decoderSlack = Utf8Decoder::writeAhead;
+
+// A text of this many units, to be filled front to back; nothing where that
+// would be more than mostUnits, so that no text too long to keep is made.
+std::optional<QString> makeText(qint64 units, qint64 mostUnits)
 {
-    // No encoding gives more code units than bytes; Latin-1 gives as many.
-    QString text(bytes.size(), Qt::Uninitialized);
+    if (units > mostUnits)
+        return std::nullopt;
+    QString text(units + decoderSlack, Qt::Uninitialized);
     preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
+    return text;
+}
+
+// The bytes' text in the encoding their first bytes named; nothing where it
+// would be longer than mostUnits. Memory is taken for the text's own units,
+// as closely as is known before decoding: exactly for UTF-16 and UTF-32, one
+// unit per byte for UTF-8 (the most, but for a mark), and where the bytes are
+// more than mostUnits, the units UTF-8 can decode them to.
+std::optional<QString> decodeAs(const QByteArray &bytes, const Encoding &encoding, qint64 mostUnits)
+{
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    qsizetype units = -1; // not well formed
-    if (!encoding.wide()) {
-        Utf8Decoder decoder(out);
-        if (decoder.decode(in + encoding.markBytes, bytes.size() - encoding.markBytes) && decoder.finished())
-            units = decoder.end() - out;
-    } else {
+    const auto latin1 = [&bytes, in, mostUnits]() -> std::optional<QString> {
+        std::optional<QString> text = makeText(bytes.size(), mostUnits);
+        if (text) {
+            widenLatin1(in, bytes.size(), reinterpret_cast<char16_t *>(text->data()));
+            text->truncate(bytes.size());
+        }
+        return text;
+    };
+    if (encoding.wide()) {
+        const std::optional<qint64> units = wideUnits(bytes, encoding);
+        if (!units)
+            return latin1();
+        std::optional<QString> text = makeText(*units, mostUnits);
+        if (!text)
+            return std::nullopt;
         // Stateless: a unit cut off at the end is an error, not dropped.
         QStringDecoder decoder(encoding.name, QStringConverter::Flag::Stateless);
-        const qsizetype decoded = decoder.appendToBuffer(text.data(), bytes) - text.data();
-        if (!decoder.hasError() && wellFormedUnits(bytes, encoding))
-            units = decoded;
+        const qsizetype decoded = decoder.appendToBuffer(text->data(), bytes) - text->data();
+        if (decoder.hasError() || decoded != *units)
+            return latin1();
+        text->truncate(decoded);
+        return text;
     }
-    if (units < 0) {
-        widenLatin1(in, bytes.size(), out);
-        units = bytes.size();
+    const qsizetype body = bytes.size() - encoding.markBytes;
+    // A well-formed text is as long as the bound; anything else is Latin-1,
+    // one unit per byte, and too long as well.
+    const qint64 units = bytes.size() > mostUnits ? utf8UnitsAtMost(bytes.constData() + encoding.markBytes, body)
+                                                  : body;
+    std::optional<QString> text = makeText(units, mostUnits);
+    if (!text)
+        return std::nullopt;
+    auto *out = reinterpret_cast<char16_t *>(text->data());
+    Utf8Decoder decoder(out);
+    if (!decoder.decode(in + encoding.markBytes, body) || !decoder.finished()) {
+        text.reset(); // room for the Latin-1 reading
+        return latin1();
     }
-    text.truncate(units);
-    if (text.capacity() > 2 * text.size()) // a UTF-16 or UTF-32 file
-        text.squeeze();
+    text->truncate(decoder.end() - out);
+    if (text->capacity() > 2 * text->size()) // mostly characters of two or three bytes
+        text->squeeze();
     return text;
 }
 
@@ -354,26 +416,62 @@ PiecesRead readPieces(QFile &file, qint64 from, qint64 size, QByteArray &piece, 
     }
 }
 
-// A regular file that UTF-8 and Latin-1 alike decode to no more units than a
-// text may hold: decoded as it is read, piece by piece, straight into the
-// text, so that its bytes are never held whole. Where they are not UTF-8,
-// the file is read again, as Latin-1. Nothing, for a file that grew while
+// A regular file without a UTF-16 or UTF-32 mark: decoded as it is read,
+// piece by piece, straight into the text, so that its bytes are never held
+// whole. Room is made for a unit per byte, the most there can be; a file of
+// more bytes than a text may hold units is read once before, to count the
+// units its UTF-8 can decode to, so that the room stays near the text's own
+// size. Where the bytes are not UTF-8, the file is read again, as Latin-1
+// (too long, past that size). Nothing, for a file that grew or changed while
 // it was read: that is left to readWhole. May throw std::bad_alloc.
 std::optional<ReadResult> readInPieces(QFile &file, qint64 pieceBytes, const Encoding &encoding, QString &text)
 {
     const qint64 size = file.size();
-    QString read(size, Qt::Uninitialized); // a unit per byte at the most
-    preferHugePages(read.data(), size * qint64(sizeof(QChar)));
-    auto *units = reinterpret_cast<char16_t *>(read.data());
     QByteArray piece(qMin(size + 1, pieceBytes), Qt::Uninitialized);
+    const auto boundOf = [](const uchar *bytes, qint64 count) {
+        return utf8UnitsAtMost(reinterpret_cast<const char *>(bytes), count);
+    };
+    const bool counted = size > maxTextUnits;
+    qint64 room = size;
+    if (counted) {
+        qint64 bound = 0;
+        const PiecesRead pieces = readPieces(file, encoding.markBytes, size, piece,
+                                             [&bound, &boundOf](const uchar *bytes, qint64 count) {
+                                                 bound += boundOf(bytes, count);
+                                                 return bound <= maxTextUnits;
+                                             });
+        if (pieces == PiecesRead::Grew)
+            return std::nullopt;
+        if (pieces == PiecesRead::Failed)
+            return ReadResult::Failed;
+        if (pieces == PiecesRead::Stopped) // well formed or as Latin-1, too long
+            return ReadResult::TooLong;
+        room = bound + Utf8Decoder::writeAhead;
+    }
+    QString read(room, Qt::Uninitialized);
+    preferHugePages(read.data(), room * qint64(sizeof(QChar)));
+    auto *units = reinterpret_cast<char16_t *>(read.data());
 
     Utf8Decoder decoder(units);
-    PiecesRead pieces = readPieces(file, encoding.markBytes, size, piece,
-                                   [&decoder](const uchar *bytes, qint64 count) {
-                                       return decoder.decode(bytes, count);
-                                   });
+    qint64 fedBound = 0;
+    bool changed = false;
+    PiecesRead pieces = readPieces(file, encoding.markBytes, size, piece, [&](const uchar *bytes, qint64 count) {
+        if (counted) {
+            // Never past the room counted, should the file have changed since.
+            fedBound += boundOf(bytes, count);
+            if (fedBound + Utf8Decoder::writeAhead > room) {
+                changed = true;
+                return false;
+            }
+        }
+        return decoder.decode(bytes, count);
+    });
+    if (changed)
+        return std::nullopt;
     char16_t *end = decoder.end();
     if (pieces == PiecesRead::Stopped || (pieces == PiecesRead::End && !decoder.finished())) {
+        if (counted)
+            return ReadResult::TooLong; // a unit per byte
         end = units; // the mark too is read as characters
         pieces = readPieces(file, 0, size, piece, [&end](const uchar *bytes, qint64 count) {
             widenLatin1(bytes, count, end);
@@ -398,7 +496,7 @@ TextFileResult readRegular(QFile &file, qint64 pieceBytes)
         return refused(tooLongReason());
     TextFileResult result;
     std::optional<ReadResult> read;
-    if (file.size() <= maxTextUnits && !encoding.wide()) {
+    if (!encoding.wide()) {
         read = readInPieces(file, pieceBytes, encoding, result.text);
         if (!read && !file.seek(0))
             read = ReadResult::Failed;
@@ -406,8 +504,13 @@ TextFileResult readRegular(QFile &file, qint64 pieceBytes)
     if (!read) {
         QByteArray bytes;
         read = readWhole(file, pieceBytes, encoding, bytes);
-        if (*read == ReadResult::Whole)
-            result.text = decodeAs(bytes, encoding);
+        if (*read == ReadResult::Whole) {
+            std::optional<QString> text = decodeAs(bytes, encoding, maxTextUnits);
+            if (text)
+                result.text = std::move(*text);
+            else
+                read = ReadResult::TooLong;
+        }
     }
     if (*read == ReadResult::Failed)
         return refused(file.errorString());
@@ -439,17 +542,22 @@ TextFileResult readSequential(int handle, qint64 pieceBytes, const TextFileProgr
     case ReadResult::Whole:
         break;
     }
-    result.text = decodeAs(bytes, *encoding);
+    std::optional<QString> text = decodeAs(bytes, *encoding, maxTextUnits);
+    if (!text)
+        return refused(tooLongReason());
+    result.text = std::move(*text);
     result.status = TextFileResult::Status::Read;
     return result;
 }
 
-// Whether the path names a pipe, which open() would wait on until a writer
-// comes.
-bool isPipe(const QString &path)
+// Whether the path names a pipe or a character device: open() would wait on
+// a pipe until a writer comes, and on a terminal or modem line until its
+// carrier does.
+bool mayWaitToOpen(const QString &path)
 {
     struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+            && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
 // A descriptor closed when it goes.
@@ -470,13 +578,13 @@ public:
 // The file opened and read by the reader its kind needs.
 TextFileResult openAndRead(const QString &path, qint64 pieceBytes, const TextFileProgress &progress)
 {
-    if (isPipe(path)) {
-        // Opened without waiting for a writer; the reads wait instead,
-        // where they can be stopped.
-        const Handle pipe(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (pipe.handle < 0)
+    if (mayWaitToOpen(path)) {
+        // Opened without waiting; the reads wait instead, where they can be
+        // stopped. The open's error text is the one QFile would give.
+        const Handle stream(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (stream.handle < 0)
             return refused(qt_error_string(errno));
-        return readSequential(pipe.handle, pieceBytes, progress);
+        return readSequential(stream.handle, pieceBytes, progress);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -505,5 +613,5 @@ TextFileResult readTextFile(const QString &path, qint64 pieceBytes, const TextFi
 
 QString decodeText(const QByteArray &bytes)
 {
-    return decodeAs(bytes, encodingOf(bytes));
+    return *decodeAs(bytes, encodingOf(bytes), std::numeric_limits<qint64>::max());
 }

@@ -168,6 +168,8 @@ private slots:
     void denseFilePastTwoGibibytes();
     void loadUnderLimit_data();
     void loadUnderLimit();
+    void wideFileUnderLimit_data();
+    void wideFileUnderLimit();
     void searchUnderLimit_data();
     void searchUnderLimit();
 
@@ -187,9 +189,15 @@ void tst_Memory::init()
 }
 
 // More bytes than a text may hold units, but two bytes to each character:
-// it loads whole. About 6 GiB of memory at its peak and 2 GiB of disk.
+// it loads whole, decoded in pieces like a shorter file, so that the memory
+// it takes stays near the text's own 2 GiB (in a child, under a limit of
+// 2.5 GiB; a unit per byte would take 4 GiB). 2 GiB of disk.
 void tst_Memory::denseFilePastTwoGibibytes()
 {
+    if (!inChildProcess(limitedChild)) {
+        VERIFY_IN_CHILD(limitedChild);
+        return;
+    }
     const QString path = directory->filePath(QStringLiteral("greek.txt"));
     const qint64 characters = (maxTextUnits + 1) / 2 + 1; // 2^30 + 1, in 2^31 + 2 bytes
     {
@@ -213,7 +221,11 @@ void tst_Memory::denseFilePastTwoGibibytes()
     StringMatcher window;
     StringMatcherProbe probe(window);
     ModalAnswers answers; // none expected
-    window.readFile(path, QStringLiteral("message"));
+    {
+        MemoryLimit limit(5 * qint64(512) * mebibyte);
+        QVERIFY(limit.ok);
+        window.readFile(path, QStringLiteral("message"));
+    }
     QFile::remove(path);
 
     VERIFY_NO_UNEXPECTED_DIALOG(answers);
@@ -229,20 +241,28 @@ void tst_Memory::loadUnderLimit_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("headroom");
     QTest::addColumn<QString>("reason");
 
     const QString noMemory = QStringLiteral("not enough memory to hold the text");
     const QString tooLong = QStringLiteral("it holds more than 2147483647 characters");
-    QTest::newRow("gibibyte") << "message" << "sparse" << (qint64(1) << 30) << noMemory;
-    // Might decode to few enough units, so it is read, not refused unread.
-    QTest::newRow("past-two-gibibytes") << "pattern" << "sparse" << maxTextUnits + 3 << noMemory;
+    const qint64 little = 256 * mebibyte;
+    QTest::newRow("gibibyte") << "message" << "sparse" << (qint64(1) << 30) << little << noMemory;
+    // Might decode to few enough units, so it is read, not refused unread:
+    // counted in pieces and found too long before any room is taken.
+    QTest::newRow("past-two-gibibytes") << "pattern" << "sparse" << maxTextUnits + 3 << little << tooLong;
     // Too long even at three bytes to a unit: refused before reading, so the
     // limit never matters.
-    QTest::newRow("past-six-gibibytes") << "message" << "sparse" << 3 * maxTextUnits + 6 << tooLong;
+    QTest::newRow("past-six-gibibytes") << "message" << "sparse" << 3 * maxTextUnits + 6 << little << tooLong;
     // A UTF-16 mark (big-endian: the little-endian one before zeros marks UTF-32).
-    QTest::newRow("utf16-past-four-gibibytes") << "pattern" << "utf16" << 2 * maxTextUnits + 4 << tooLong;
+    QTest::newRow("utf16-past-four-gibibytes") << "pattern" << "utf16" << 2 * maxTextUnits + 4 << little << tooLong;
+    // UTF-32 with its last unit cut: read whole (2 GiB), then too long as
+    // Latin-1, found so before room is taken for any text (a unit per byte
+    // would be 4 GiB more).
+    QTest::newRow("utf32-cut-past-two-gibibytes")
+            << "message" << "utf32" << maxTextUnits + 6 << 9 * little << tooLong;
     // No size and no end.
-    QTest::newRow("endless-device") << "message" << "/dev/zero" << qint64(0) << noMemory;
+    QTest::newRow("endless-device") << "message" << "/dev/zero" << qint64(0) << little << noMemory;
 }
 
 // A load that cannot get the memory it needs warns and changes nothing; the
@@ -252,7 +272,12 @@ void tst_Memory::loadUnderLimit()
     QFETCH(QString, target);
     QFETCH(QString, kind);
     QFETCH(qint64, size);
+    QFETCH(qint64, headroom);
     QFETCH(QString, reason);
+#ifdef UNDER_ADDRESS_SANITIZER
+    if (headroom > 256 * mebibyte)
+        QSKIP("needs more memory than AddressSanitizer's cap on an allocation lets the child take");
+#endif
     if (!inChildProcess(limitedChild)) {
         VERIFY_IN_CHILD(limitedChild, childEnvironment());
         return;
@@ -261,7 +286,9 @@ void tst_Memory::loadUnderLimit()
     QString path = kind;
     if (kind != QLatin1String("/dev/zero")) {
         path = directory->filePath(QStringLiteral("huge.txt"));
-        const QByteArray start = kind == QLatin1String("utf16") ? QByteArray("\xfe\xff") : QByteArray();
+        const QByteArray start = kind == QLatin1String("utf16") ? QByteArray("\xfe\xff")
+                : kind == QLatin1String("utf32")                ? QByteArray("\xff\xfe\0\0", 4)
+                                                                : QByteArray();
         if (!makeSparse(path, start, size))
             QSKIP("this file system cannot hold so large a sparse file");
     }
@@ -280,7 +307,7 @@ void tst_Memory::loadUnderLimit()
     ModalAnswers answers;
     answers.closeWarning();
     {
-        MemoryLimit limit(256 * mebibyte);
+        MemoryLimit limit(headroom);
         QVERIFY(limit.ok);
         window.readFile(path, target);
         QCOMPARE(answers.warnings.size(), 1);
@@ -297,6 +324,54 @@ void tst_Memory::loadUnderLimit()
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file %1: %2").arg(path, reason));
+}
+
+void tst_Memory::wideFileUnderLimit_data()
+{
+    // The mark and an 'A' (after FF FE, zeros would mark UTF-32), then holes.
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<int>("unitBytes");
+
+    QTest::newRow("utf16be") << QByteArray("\xfe\xff\0A", 4) << 128 * mebibyte << 2;
+    QTest::newRow("utf16le") << QByteArray("\xff\xfe" "A\0", 4) << 128 * mebibyte << 2;
+    QTest::newRow("utf32le") << QByteArray("\xff\xfe\0\0" "A\0\0\0", 8) << 64 * mebibyte << 4;
+    QTest::newRow("utf32be") << QByteArray("\0\0\xfe\xff\0\0\0A", 8) << 64 * mebibyte << 4;
+}
+
+// A UTF-16 or UTF-32 file of 256 MiB, read whole, takes room for the units
+// it holds and no more: it loads under a limit of 640 MiB, which the bytes
+// (256 MiB) and the text (256 or 128 MiB) fit in, and a text of a unit per
+// byte (512 MiB more) would not.
+void tst_Memory::wideFileUnderLimit()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(qint64, units);
+    QFETCH(int, unitBytes);
+#ifdef UNDER_ADDRESS_SANITIZER
+    QSKIP("needs more memory than AddressSanitizer's cap on an allocation lets the child take");
+#endif
+    if (!inChildProcess(limitedChild)) {
+        VERIFY_IN_CHILD(limitedChild, childEnvironment());
+        return;
+    }
+    const QString path = directory->filePath(QStringLiteral("wide.txt"));
+    if (!makeSparse(path, start, unitBytes + units * unitBytes))
+        QSKIP("this file system cannot hold so large a sparse file");
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    ModalAnswers answers; // none expected
+    {
+        MemoryLimit limit(640 * mebibyte);
+        QVERIFY(limit.ok);
+        window.readFile(path, QStringLiteral("pattern"));
+    }
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(probe.patternText().size(), units);
+    QCOMPARE(probe.patternText().front(), QLatin1Char('A'));
+    QCOMPARE(probe.patternText().count(QChar(0)), units - 1);
+    QVERIFY(probe.patternEdited());
 }
 
 void tst_Memory::searchUnderLimit_data()

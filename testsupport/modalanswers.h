@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QQueue>
 #include <QStandardPaths>
@@ -30,6 +31,7 @@ Q_COREAPP_STARTUP_FUNCTION(keepDialogSettingsApart)
 // user would: a timer looks for the active modal widget and applies the next
 // queued answer to it. A modal window with no answer left, or of the wrong
 // kind, is closed and noted in `unexpected`, so a test fails instead of hanging.
+// A progress dialog is no question: it is left alone.
 class ModalAnswers
 {
 public:
@@ -85,6 +87,8 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        if (qobject_cast<QProgressDialog *>(modal))
+            return; // asks nothing, and goes when its load ends
         for (const Handled &handled : std::as_const(handledModals)) {
             if (handled.widget == modal) {
                 // Answered, but it stayed open (say, it refused the path).

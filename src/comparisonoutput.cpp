@@ -116,6 +116,16 @@ std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread
     };
 }
 
+// A pattern given on the command line, on one line of the table's heading:
+// its line ends and tabs written as \n, \r and \t.
+QString onOneLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+}
+
 QString characters(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
@@ -126,7 +136,7 @@ QByteArray text(const ComparisonFigures &figures)
     QString out;
     out += QStringLiteral("Message: %1, %2\n").arg(figures.messageFile, characters(figures.messageLength));
     if (figures.pattern)
-        out += QStringLiteral("Pattern: \"%1\", %2\n").arg(*figures.pattern, characters(figures.patternLength));
+        out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
     else
         out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
     out += QStringLiteral("Searched for %1, each search %2; times in nanoseconds\n\n")

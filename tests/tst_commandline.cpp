@@ -273,6 +273,7 @@ void tst_CommandLine::compare_data()
     QTest::newRow("empty-pattern-file") << QByteArray("abc") << QByteArray() << false << true << 4 << 1 << 3;
     QTest::newRow("longer-pattern") << QByteArray("abc") << QByteArray("abcd") << false << true << 0 << 0 << 3;
     QTest::newRow("empty-message") << QByteArray() << QByteArray("a") << false << true << 0 << 0 << 0;
+    QTest::newRow("line-end-in-pattern") << QByteArray("one\ntwo\n") << QByteArray("\ntw") << true << true << 1 << 4 << 8;
     // Not UTF-8, so one character per byte: "é" is one character.
     QTest::newRow("latin1-fallback") << QByteArray("caf\xe9 cr\xe8me caf\xe9") << QByteArray("caf\xe9") << false
                                      << true << 2 << 1 << 15;
@@ -432,6 +433,11 @@ void tst_CommandLine::compare()
         QVERIFY2(table.contains(QStringLiteral("each search 5 times")), qPrintable(table));
         QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(messageFile).arg(messageLength)),
                  qPrintable(table));
+        if (patternAsText) {
+            // On one line, however many the pattern has.
+            const QString shown = QString::fromUtf8(pattern).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            QVERIFY2(table.contains(QStringLiteral("\nPattern: \"%1\", ").arg(shown)), qPrintable(table));
+        }
         const QStringList matchCells = tableRow(table, QStringLiteral("Matches"));
         const QStringList positionCells = tableRow(table, QStringLiteral("First match at position"));
         const QStringList comparisonCells = tableRow(table, QStringLiteral("Comparisons"));

@@ -29,6 +29,7 @@
 // read-only file, and turns a link loop into a regular file).
 
 #include "safesave.h"
+#include "filedescriptor.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -102,21 +103,6 @@ int readAll(int descriptor, QByteArray &content)
         content.append(chunk, got);
     }
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int value) : value(value) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    const int value;
-};
 
 // Whether a fresh file is the old one in all that a user can see of it,
 // its inode number aside.
@@ -238,7 +224,7 @@ SaveResult Save::inPlace(const QString &path, bool readable)
 {
     const QByteArray name = QFile::encodeName(path);
     if (!readable) {
-        const Descriptor file(::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        const FileDescriptor file(::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         if (file.value < 0)
             return failed(systemError(errno));
         opened();
@@ -249,7 +235,7 @@ SaveResult Save::inPlace(const QString &path, bool readable)
         return failed(systemError(error));
     }
 
-    const Descriptor file(::open(name.constData(), O_RDWR | O_CLOEXEC));
+    const FileDescriptor file(::open(name.constData(), O_RDWR | O_CLOEXEC));
     if (file.value < 0)
         return failed(systemError(errno));
     opened();
@@ -258,7 +244,7 @@ SaveResult Save::inPlace(const QString &path, bool readable)
         if (const int error = readAll(file.value, old))
             return failed(systemError(error));
     } catch (const std::bad_alloc &) {
-        return failed(QCoreApplication::translate("SafeSave", "not enough memory to keep the earlier content"));
+        return failed(QCoreApplication::translate("StringMatcher", "not enough memory to keep the earlier content"));
     }
     const int error = writeFromStart(file.value, bytes);
     if (error == 0)
@@ -273,7 +259,7 @@ SaveResult Save::inPlace(const QString &path, bool readable)
 SaveResult saveSafely(const QString &path, const QByteArray &bytes, const std::function<void()> &whenOpen)
 {
     if (path.isEmpty())
-        return refusal(QCoreApplication::translate("QFile", "No file name specified")); // QFile's own text
+        return refusal(QCoreApplication::translate("StringMatcher", "No file name specified")); // QFile's own text
     // The file a plain open would reach, links followed. Where there is none,
     // the system's reason tells a new file (ENOENT) from a path that cannot
     // lead to one: a link loop, a folder that is a file or may not be searched.

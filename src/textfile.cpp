@@ -11,6 +11,7 @@
 // closely as is known before decoding.
 
 #include "textfile.h"
+#include "filedescriptor.h"
 #include "utf8decoder.h"
 
 #include <QCoreApplication>
@@ -560,31 +561,16 @@ bool mayWaitToOpen(const QString &path)
             && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode));
 }
 
-// A descriptor closed when it goes.
-class Handle
-{
-public:
-    explicit Handle(int handle) : handle(handle) {}
-    ~Handle()
-    {
-        if (handle >= 0)
-            ::close(handle);
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    const int handle;
-};
-
 // The file opened and read by the reader its kind needs.
 TextFileResult openAndRead(const QString &path, qint64 pieceBytes, const TextFileProgress &progress)
 {
     if (mayWaitToOpen(path)) {
         // Opened without waiting; the reads wait instead, where they can be
         // stopped. The open's error text is the one QFile would give.
-        const Handle stream(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (stream.handle < 0)
+        const FileDescriptor stream(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (stream.value < 0)
             return refused(qt_error_string(errno));
-        return readSequential(stream.handle, pieceBytes, progress);
+        return readSequential(stream.value, pieceBytes, progress);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

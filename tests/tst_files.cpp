@@ -45,6 +45,18 @@ struct LoadState
         QCOMPARE(probe.messageBox()->toPlainText(), messageShown);
         QCOMPARE(probe.patternBox()->toPlainText(), patternShown);
     }
+    // Fails the test unless the target's box still acts as a placeholder:
+    // entry clears it, leaving puts it back (the pattern's without its
+    // second line, the hint shown only at start).
+    void verifyStillPlaceholder(StringMatcherProbe &probe, bool isMessage) const
+    {
+        myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
+        const QString shown = isMessage ? messageShown : patternShown;
+        sendEnter(box);
+        QCOMPARE(box->toPlainText(), QString());
+        sendLeave(box);
+        QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+    }
     QString messageText, patternText;
     bool messageEdited, patternEdited;
     QString messageShown, patternShown;
@@ -403,14 +415,7 @@ void tst_Files::refused()
     if (QTest::currentTestFailed())
         return;
 
-    // Still a placeholder: entry clears it, leaving puts it back (the
-    // pattern's without its second line, the hint shown only at start).
-    myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
-    const QString shown = isMessage ? before.messageShown : before.patternShown;
-    sendEnter(box);
-    QCOMPARE(box->toPlainText(), QString());
-    sendLeave(box);
-    QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+    before.verifyStillPlaceholder(probe, isMessage);
 }
 
 // A pipe has no size: what its writer sends, more than one read takes, is
@@ -504,13 +509,7 @@ void tst_Files::pipeWithoutWriter()
     if (QTest::currentTestFailed())
         return;
 
-    // Still a placeholder: entry clears it, leaving puts it back.
-    myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
-    const QString shown = isMessage ? before.messageShown : before.patternShown;
-    sendEnter(box);
-    QCOMPARE(box->toPlainText(), QString());
-    sendLeave(box);
-    QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+    before.verifyStillPlaceholder(probe, isMessage);
 }
 
 // A writer that comes only after the progress dialog has shown, a second or

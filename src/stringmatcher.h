@@ -80,6 +80,8 @@ private:
     void createWidgets();
     void connectSignals();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+    void nameForAssistiveTools();
+    bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive

@@ -1,3 +1,4 @@
+#include "closedlog.h"
 #include "commandline.h"
 #include "stringmatcher.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    keepRunningWhenLogCloses();
     QCoreApplication::setApplicationVersion(QStringLiteral(STRINGSEARCH_VERSION));
     // Read before any application object: only the window needs a display.
     const CommandLine commandLine(argumentsOf(argc, argv));

@@ -4,6 +4,7 @@
 // child must live on, say why, and keep its texts and figures.
 
 #include "algorithmtable.h"
+#include "boxevents.h"
 #include "childprocess.h"
 #include "consolecapture.h"
 #include "filebytes.h"
@@ -172,6 +173,8 @@ private slots:
     void wideFileUnderLimit();
     void searchUnderLimit_data();
     void searchUnderLimit();
+    void copyUnderLimit_data();
+    void copyUnderLimit();
 
 private:
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
@@ -469,6 +472,76 @@ void tst_Memory::searchUnderLimit()
     QCOMPARE(probe.matchPosition()[algorithm->column], 3);
     QCOMPARE(probe.matchesFound()[algorithm->column], 1);
     QVERIFY(algorithm->resultIn(probe)->text().endsWith(QLatin1String("Position: 3")));
+}
+
+void tst_Memory::copyUnderLimit_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("typedBefore");
+
+    QTest::newRow("message-typed-before") << "message" << true;
+    QTest::newRow("pattern-untouched-before") << "pattern" << false;
+}
+
+// A box holds more text than a copy of it can get memory for (a large
+// paste): an edit there warns as a load that does not fit does, and the
+// stored text and its flag stay as they were. With room again, the next
+// edit is taken whole.
+void tst_Memory::copyUnderLimit()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, typedBefore);
+#ifdef UNDER_ADDRESS_SANITIZER
+    QSKIP("the box's own text is larger than the cap on each allocation that stands in for a limit here");
+#endif
+    if (!inChildProcess(limitedChild)) {
+        VERIFY_IN_CHILD(limitedChild, childEnvironment());
+        return;
+    }
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const bool isMessage = target == QLatin1String("message");
+    myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
+    QString &stored = isMessage ? probe.messageText() : probe.patternText();
+    bool &edited = isMessage ? probe.messageEdited() : probe.patternEdited();
+    sendEnter(box);
+    if (typedBefore)
+        QTest::keyClicks(box, QStringLiteral("earlier"));
+    const QString before = stored;
+
+    // 64 MiB of text in lines, which the box lays out quickly.
+    const QString line = QString(1023, QLatin1Char('a')) + QLatin1Char('\n');
+    QString large;
+    large.reserve(qsizetype(32) << 20);
+    for (int i = 0; i < 32 * 1024; ++i)
+        large += line;
+    box->setText(large); // shown by the program, so not taken yet
+    large = QString();
+    box->moveCursor(QTextCursor::Start);
+
+    ModalAnswers answers;
+    answers.closeWarning();
+    {
+        MemoryLimit limit(32 * mebibyte);
+        QVERIFY(limit.ok);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(answers.warnings.size(), 1);
+        QCOMPARE(stored, before);
+        QCOMPARE(edited, typedBefore);
+    }
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to copy"));
+    QCOMPARE(answers.warnings[0].text,
+             QStringLiteral("Cannot copy the %1 from its box: not enough memory to hold the text").arg(target));
+    QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(stored.size(), qsizetype(32 << 20) - 2);
+    QVERIFY(stored == box->toPlainText());
+    QVERIFY(edited);
 }
 
 QTEST_MAIN(tst_Memory)

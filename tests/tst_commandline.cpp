@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -119,6 +121,7 @@ private slots:
     void compare();
     void refusedFiles_data();
     void refusedFiles();
+    void unwritableOutput();
     void namedFilesInWindow_data();
     void namedFilesInWindow();
     void windowReadsNamedFiles();
@@ -502,6 +505,26 @@ void tst_CommandLine::refusedFiles()
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("stringsearch: ") + warning + QLatin1Char('\n'));
     }
+}
+
+// Figures that cannot be written are no success: a full disk, here.
+void tst_CommandLine::unwritableOutput()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full");
+    const QString message = path("message.txt");
+    QVERIFY(writeBytes(message, "abracadabra"));
+
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(STRINGSEARCH_PROGRAM), {"--compare", "--format", "csv", message, "--pattern", "abra"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("stringsearch: cannot write the figures: ") + QString::fromLocal8Bit(strerror(ENOSPC))
+                 + QLatin1Char('\n'));
 }
 
 void tst_CommandLine::namedFilesInWindow_data()

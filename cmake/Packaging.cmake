@@ -1,9 +1,9 @@
 # Installing and packing: included from CMakeLists.txt once the program target exists.
 
-# Installing: the program with its menu entry, icon and AppStream metadata, and
-# the copyright and changelog every Debian package carries. Only the program
-# target has an install rule: tests, benchmarks, the fuzz target and the
-# screenshot tool stay in the build folder.
+# Installing: the program with its manual page, menu entry, icon and AppStream
+# metadata, and the copyright and changelog every Debian package carries. Only
+# the program target has an install rule: tests, benchmarks, the fuzz target
+# and the screenshot tool stay in the build folder.
 include(GNUInstallDirs)
 set(STRINGSEARCH_APP_ID org.stringsearch.stringsearch)
 # The program needs only the system's libraries: no run path into the prefix,
@@ -17,16 +17,23 @@ install(FILES data/${STRINGSEARCH_APP_ID}.svg
 install(FILES data/${STRINGSEARCH_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
 
-# Debian wants the changelog compressed with gzip -9n: no name or time stamp in
-# it, so that the same sources give the same package.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/changelog)
-execute_process(COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/data/changelog
-                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz RESULT_VARIABLE changelog_status)
-if(NOT changelog_status EQUAL 0)
-    message(FATAL_ERROR "could not compress data/changelog with gzip")
-endif()
+# Debian wants the changelog and the manual page compressed with gzip -9n: no
+# name or time stamp in them, so that the same sources give the same package.
+# Compressed when CMake configures, and again whenever the source changes.
+function(stringsearch_gzip source compressed)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    execute_process(COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source}
+                    OUTPUT_FILE ${PROJECT_BINARY_DIR}/${compressed} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "could not compress ${source} with gzip")
+    endif()
+endfunction()
+stringsearch_gzip(data/changelog changelog.gz)
 install(FILES data/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Runtime)
+stringsearch_gzip(data/stringsearch.1 stringsearch.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/stringsearch.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
 
 # The Debian package (cpack -G DEB, or scripts/package). It holds the Runtime
 # component alone, whatever else may ever get an install rule.
@@ -53,4 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${STRINGSEARCH_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the SVG plugins that draw the window's icon only at run time, where
+# dpkg-shlibdeps cannot see them; the libraries it finds are added to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 include(CPack)

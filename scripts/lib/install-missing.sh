@@ -2,8 +2,9 @@
 # scripts/fuzz, scripts/package, tests/e2e/run.sh); not run on its own.
 
 # What building stringsearch and running its test suite need on Debian 12: the
-# tools, Qt, Google Benchmark, and the fonts the window's heading falls back on.
-stringsearch_packages=(cmake ninja-build g++ qt6-base-dev libbenchmark-dev
+# tools, Qt and its SVG plugins (the window's icon), Google Benchmark, and the
+# fonts the window's heading falls back on.
+stringsearch_packages=(cmake ninja-build g++ qt6-base-dev libqt6svg6 libbenchmark-dev
                        fonts-dejavu-core fonts-dejavu-extra)
 
 # install_missing WHO PACKAGE...: installs with apt-get those of the packages

@@ -154,6 +154,11 @@ size_of() {
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'program specified minimum size: 500 by 700' <<<"$hints" || fail "minimum size hint: $hints"
 grep -q 'program specified maximum size: 500 by 700' <<<"$hints" || fail "maximum size hint: $hints"
+# Its own icon, for task bars and window switchers. Openbox puts a lone 48 by
+# 48 icon of its own on a window that sets none; ours comes in several sizes.
+icon_sizes=$(xprop -id "$window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ') || true
+[ -n "$icon_sizes" ] && [ "$icon_sizes" != 'Icon (48 x 48) ' ] \
+    || fail "the window sets no icon of its own: _NET_WM_ICON holds ${icon_sizes:-nothing}"
 
 xdotool windowsize "$window" 800 400
 wmctrl -i -r "$window" -e 0,-1,-1,900,300

@@ -47,9 +47,8 @@ StringMatcher::StringMatcher(QWidget *)
     naiveBanner = banner('=');
     knuthBanner = banner('+');
     boyerBanner = banner('-');
+    showFigures();
 }
-
-StringMatcher::~StringMatcher() = default;
 
 // Creation order is the focus and stacking order.
 void StringMatcher::createWidgets()
@@ -142,7 +141,7 @@ void StringMatcher::patternChange()
 bool StringMatcher::copyBoxText(myTextEdit *box, QString &text, const QString &which)
 {
     try {
-        text = box->toPlainText();
+        takeText(text, box->toPlainText());
         return true;
     } catch (const std::bad_alloc &) {
         // The half-made copy is gone by now, so the warning has room.

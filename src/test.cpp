@@ -1,4 +1,5 @@
 #include "closedlog.h"
+#include "commandline.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
@@ -7,6 +8,14 @@
 int main(int argc, char **argv)
 {
     keepRunningWhenLogCloses();
+    QCoreApplication::setApplicationVersion(QStringLiteral(STRINGSEARCH_VERSION));
+    // Read before any application object: only the window needs a display.
+    const CommandLine commandLine(argumentsOf(argc, argv));
+    if (!commandLine.opensWindow()) {
+        QCoreApplication app(argc, argv);
+        return commandLine.runWithoutWindow();
+    }
+
     QApplication app(argc, argv);
     // Lets a desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));
@@ -14,6 +23,7 @@ int main(int argc, char **argv)
                                                  QIcon(QStringLiteral(":/org.stringsearch.stringsearch.svg"))));
     auto *window = new StringMatcher(nullptr);
     window->show();
+    loadNamedFiles(*window, commandLine.files());
     const int status = app.exec();
     delete window;
     return status;

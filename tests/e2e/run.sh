@@ -3,9 +3,10 @@
 # with a window manager, only through pointer moves, clicks, typed keys and a
 # paste with the middle button. It types a message, types the start of the
 # pattern and pastes the rest, runs the three searches for all instances,
-# saves the report through the real save dialog and closes the window, then
-# checks the window's fixed size, the standard-error log character for
-# character (times as numbers), the report against the log and the exit status.
+# opens the results label's tool tip, saves the report through the real save
+# dialog and closes the window, then checks the window's fixed size, the
+# standard-error log character for character (times as numbers), the report
+# against the log and the exit status.
 #
 # Usage: tests/e2e/run.sh path/to/stringsearch
 # STRINGSEARCH_RESULTS_PNG=path  also saves a screenshot of the window after the
@@ -34,6 +35,7 @@ naive_button=(10 475 150 60)
 knuth_button=(170 475 150 60)
 boyer_button=(330 475 150 60)
 save_button=(378 552 100 40)
+results_label=(20 560 400 20)
 # In the 30-pixel gap between the two boxes, inside neither.
 between_boxes=(230 255 30 200)
 
@@ -224,6 +226,22 @@ if [ -n "$screenshot" ]; then
     import -window "$window" "png:$screenshot"
     echo "e2e: screenshot saved to $screenshot"
 fi
+
+# The results label's tool tip compares the three searches: resting the
+# pointer on the label opens it as a window of its own, which goes again once
+# the pointer has moved on.
+visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort; }
+before_tip=$(visible_windows)
+new_windows() { comm -13 <(printf '%s\n' "$before_tip") <(visible_windows) | grep .; }
+point "${results_label[@]}"
+xdotool mousemove_relative --sync 3 0
+wait_for 15 "the results label's tool tip" new_windows
+tip=$(new_windows | head -n 1)
+xprop -id "$tip" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP \
+    || fail "the window that opened over the results label is no tool tip: $(xprop -id "$tip" _NET_WM_WINDOW_TYPE)"
+point "${between_boxes[@]}"
+tip_gone() { ! new_windows >/dev/null; }
+wait_for 15 "the tool tip to close" tip_gone
 
 report=$tmp/work/report.txt
 click "${save_button[@]}"

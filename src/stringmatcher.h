@@ -88,6 +88,7 @@ private:
     bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
     // The figures behind the result labels (stringmatcher_figures.cpp)
     void takeText(QString &stored, QString text);
+    void replaceText(QString &stored, QString text);
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted, bool minusOneMeansNotFound);
     void startCount(SearchAlgorithm algorithm);
     void stopCount(const QString &reason);

@@ -130,11 +130,11 @@ void StringMatcher::readFile(const QString &path, QString target)
         return; // the user chose to stop
 
     if (target == "message") {
-        takeText(messageText, std::move(read.text));
+        replaceText(messageText, std::move(read.text));
         messageBox->setTextChanged();
         messageEdited = true;
     } else if (target == "pattern") {
-        takeText(patternText, std::move(read.text));
+        replaceText(patternText, std::move(read.text));
         patternBox->setTextChanged();
         patternEdited = true;
     }

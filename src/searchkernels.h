@@ -9,14 +9,13 @@
 // true when it ran to the end of the message, false when onMatch stopped it.
 // The empty pattern stays with the callers: every scan here needs m >= 1.
 
+#include "comparisoncount.h"
+#include "unitfinder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace SearchKernels {
 
@@ -45,94 +44,6 @@ inline QByteArray unitBytes(const QString &text, bool &wide)
     return bytes;
 }
 
-// The positions p in [from, end) where text[p] equals one unit, in order: the
-// first comparison of consecutive positions (naive's j = 0 at each alignment,
-// Knuth-Morris-Pratt's q = 0 at each position), made 64 positions at a time.
-// The equal lanes of the latest block are kept, and a scan that comes back
-// inside it goes on from there without making those comparisons again; with
-// blocks this long, the question whether a block holds one more equal lane
-// is mostly yes, which the processor predicts well.
-class UnitFinder
-{
-public:
-    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
-
-    // The first p >= from with text[p] == unit, or end.
-    qsizetype next(qsizetype from)
-    {
-        const quint64 intoBlock = quint64(from - blockStart); // huge where from is before it
-        if (intoBlock < quint64(blockSize)) {
-            const quint64 rest = blockEqual >> intoBlock; // bit 0 for from itself
-            if (rest != 0)
-                return from + __builtin_ctzll(rest);
-            from = blockStart + blockSize;
-        }
-        for (; from + blockSize <= end; from += blockSize) {
-            const quint64 equal = equalLanes(text + from);
-            if (equal != 0) {
-                blockStart = from;
-                blockEqual = equal;
-                return from + __builtin_ctzll(equal);
-            }
-        }
-        while (from < end && text[from] != unit)
-            ++from;
-        return from;
-    }
-
-private:
-    static constexpr qsizetype blockSize = 64;
-
-    // Bit k set where units[k] == unit, for k < blockSize.
-    quint64 equalLanes(const char16_t *units) const
-    {
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi16(short(unit));
-        const auto *blocks = reinterpret_cast<const __m128i *>(units);
-        quint64 equal = 0;
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter), wanted);
-            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter + 1), wanted);
-            equal |= quint64(quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << (16 * quarter);
-        }
-        return equal;
-#else
-        quint64 equal = 0;
-        for (int k = 0; k < blockSize; ++k)
-            equal |= quint64(units[k] == unit) << k;
-        return equal;
-#endif
-    }
-
-    const char16_t *text;
-    qsizetype end;
-    char16_t unit;
-    qsizetype blockStart = -blockSize; // first position of the latest block
-    quint64 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
-};
-
-// How a scan reports the character comparisons it makes. The program's scans
-// take NoCount, which compiles to nothing; the tests take ComparisonCount and
-// check the figure against plain references, so that the scans provably make
-// exactly their algorithm's comparisons, no fewer and no others.
-struct NoCount
-{
-    void compared(qsizetype) {}
-};
-
-struct ComparisonCount
-{
-    qint64 pairs = 0; // pairs of characters compared
-    void compared(qsizetype count) { pairs += count; }
-};
-
-// Comparisons made by a find over [from, end) that stopped at found: one
-// unequal pair at every position before it, and the equal pair at it.
-inline qsizetype comparisonsOfFind(qsizetype from, qsizetype found, qsizetype end)
-{
-    return found - from + (found < end ? 1 : 0);
-}
-
 // Naive search: every alignment s = 0, 1, ..., n - m in turn, comparing pattern
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal
 // pair or j = m. O(n * m) comparisons in the worst case (a message of 'a's, a
@@ -144,16 +55,11 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
 {
     const qsizetype alignments = n - m + 1;
     UnitFinder firstUnits(text, alignments, pattern[0]);
-    for (qsizetype s = 0; s < alignments; ++s) {
-        const qsizetype first = firstUnits.next(s);
-        count.compared(comparisonsOfFind(s, first, alignments));
-        if (first == alignments)
-            return true;
-        s = first;
+    // Only the alignments whose unit 0 is equal get further than j = 0.
+    for (qsizetype s = firstUnits.next(0, count); s < alignments; s = firstUnits.next(s + 1, count)) {
         qsizetype j = 1;
-        while (j < m && text[s + j] == pattern[j])
+        while (j < m && equal(count, text[s + j], pattern[j]))
             ++j;
-        count.compared(j - 1 + (j < m ? 1 : 0));
         if (j == m && !onMatch(s))
             return false;
     }
@@ -189,20 +95,14 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
     UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j
     for (qsizetype j = 0; j < n; ++j) {
-        while (q > 0) {
-            count.compared(1);
-            if (pattern[q] == text[j])
-                break;
+        while (q > 0 && !equal(count, pattern[q], text[j]))
             q = failure[q];
-        }
         if (q == 0) {
             // Pattern unit 0 against message units j, j + 1, ... up to the
             // first equal one: what the fall-back step does at q = 0.
-            const qsizetype first = firstUnits.next(j);
-            count.compared(comparisonsOfFind(j, first, n));
-            if (first == n)
+            j = firstUnits.next(j, count);
+            if (j == n)
                 return true;
-            j = first;
         }
         ++q;
         if (q == m) {

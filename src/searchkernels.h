@@ -8,8 +8,10 @@
 // matches included, and stops as soon as onMatch returns false. It returns
 // true when it ran to the end of the message, false when onMatch stopped it.
 // The empty pattern stays with the callers: every scan here needs m >= 1.
+// Every comparison goes through equal() or UnitFinder, which count it.
 
 #include "comparisoncount.h"
+#include "scanhints.h"
 #include "unitfinder.h"
 
 #include <QByteArray>
@@ -124,99 +126,35 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// The table's address, opaque to the compiler, so that loads from it take a
-// base and an index alone: a table on the stack is otherwise addressed with a
-// displacement too, which on some x86 cores makes each step of the scan's
-// chain of dependent loads a cycle longer.
-template <typename Entry>
-const Entry *baseAndIndex(const Entry *table)
-{
-#if defined(__GNUC__)
-    asm("" : "+r"(table));
-#endif
-    return table;
-}
-
-// A copy of the value that the compiler cannot tell equal to it, so that an
-// address formed with it is formed again and not taken from an earlier sum.
-inline quintptr opaque(quintptr value)
-{
-#if defined(__GNUC__)
-    asm("" : "+r"(value));
-#endif
-    return value;
-}
-
-// Asks for the message units a few cache lines past a Horspool candidate.
-// Where bytes are not units, a match is confirmed on its units, which the
-// scan over the bytes never brings into the cache: without this, each
-// match of a frequent pattern waits for memory. Candidates come often
-// enough that the lines of later matches are mostly asked for in time.
-inline void prefetchUnitsAhead(const char16_t *units)
-{
-#if defined(__GNUC__)
-    // As an integer: the address may lie past the end of the message.
-    __builtin_prefetch(reinterpret_cast<const void *>(quintptr(units) + 512));
-#else
-    Q_UNUSED(units);
-#endif
-}
-
-// The scan proper, given the shift table.
+// The loop of horspoolScan, given its shift table.
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
                    const ShiftEntry *shift, OnMatch onMatch, Count &count)
 {
-    // Whether the pattern lies at alignment s, whose last bytes are equal:
-    // the other bytes from the end backwards, then, where equal bytes need
-    // not be equal units, the units from the left.
-    const auto matchesAt = [&](qsizetype s) {
-        if (!bytesAreUnits)
-            prefetchUnitsAhead(textUnits + s);
+    const quintptr lastByte = pattern[m - 1]; // widened as ShiftWalk's bytes are
+    const CandidatePrefetch prefetch(textUnits, bytesAreUnits, m);
+    for (ShiftWalk<ShiftEntry> at(text, n, m, shift); at.inMessage(); at.next()) {
+        if (!equal(count, at.byte(), lastByte))
+            continue;
+        const qsizetype s = at.lastPosition() - (m - 1); // the alignment
+        prefetch.candidateAt(s);
         qsizetype k = m - 2;
-        while (k >= 0 && text[s + k] == pattern[k])
+        while (k >= 0 && equal(count, text[s + k], pattern[k]))
             --k;
-        count.compared(m - 2 - k + (k >= 0 ? 1 : 0));
         if (k >= 0)
+            continue;
+        if (!bytesAreUnits) {
+            qsizetype u = 0;
+            while (u < m && equal(count, textUnits[s + u], patternUnits[u]))
+                ++u;
+            if (u < m)
+                continue;
+        }
+        if (!onMatch(s))
             return false;
-        if (bytesAreUnits)
-            return true;
-        qsizetype u = 0;
-        while (u < m && textUnits[s + u] == patternUnits[u])
-            ++u;
-        count.compared(u + (u < m ? 1 : 0));
-        return u == m;
-    };
-    if (m > n)
-        return true;
-    // The position under the pattern's last position, as an address kept in
-    // an integer, since the last shift may step past the end of the message,
-    // where no pointer may point.
-    const quintptr end = quintptr(text + n);
-    quintptr last = quintptr(text + m - 1);
-    // Bytes held widened, so that none is widened again on the chain.
-    const quintptr lastByte = pattern[m - 1];
-    // The alignment whose last position lies at last; worked out only at
-    // candidates.
-    const auto alignment = [text, m](quintptr last) { return qsizetype(last - quintptr(text)) - (m - 1); };
-    for (quintptr byte = *reinterpret_cast<const uchar *>(last);;) {
-        const quintptr moveBy = shift[byte];
-        const quintptr next = last + moveBy;
-        count.compared(1);
-        if (next >= end) // the last alignment
-            return byte != lastByte || !matchesAt(alignment(last)) || onMatch(alignment(last));
-        // The next byte before this alignment is tested, so that a
-        // mispredicted test does not hold it up; and read through this
-        // address and the shift, not through the next address, so that each
-        // step of the scan's chain of dependent loads is two loads, a byte
-        // and its shift, with no addition between them.
-        const quintptr nextByte = *reinterpret_cast<const uchar *>(last + opaque(moveBy));
-        if (byte == lastByte && matchesAt(alignment(last)) && !onMatch(alignment(last)))
-            return false;
-        byte = nextByte;
-        last = next;
     }
+    return true;
 }
 
 // Boyer-Moore-Horspool scan over one byte per code unit, shift table
@@ -234,21 +172,18 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
                   const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
                   OnMatch onMatch, Count &&count = Count())
 {
+    if (m > n)
+        return true;
     // Entry b: how far the pattern moves on when b lies under its last position.
     int shift[256];
     fillShiftTable(shift, 256, pattern, m);
-    // The scan's cost is its chain of two dependent loads per alignment, the
-    // message byte and its shift: one-byte entries, where every shift fits,
-    // make the second one shorter.
     if (m <= 255) {
-        uchar shortShift[256];
-        for (int b = 0; b < 256; ++b)
-            shortShift[b] = uchar(shift[b]);
+        const ShortShifts shortShift(shift);
         return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                             baseAndIndex(shortShift), onMatch, count);
+                             shortShift.entries, onMatch, count);
     }
-    return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                         baseAndIndex(shift), onMatch, count);
+    return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits, shift, onMatch,
+                         count);
 }
 
 } // namespace SearchKernels

@@ -16,6 +16,10 @@ namespace SearchKernels {
 // inside it goes on from there without making those comparisons again; with
 // blocks this long, the question whether a block holds one more equal lane
 // is mostly yes, which the processor predicts well.
+// Without it (one comparison at a time), the naive and Knuth-Morris-Pratt
+// searches take 2.2 (DNA), 2.8 (English) and 2.9 (Greek) times as long, in
+// geometric mean over patterns of 2 to 128 (bench/stringsearch_bench.cpp, the
+// median of three runs each, on one core).
 class UnitFinder
 {
 public:

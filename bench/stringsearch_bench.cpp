@@ -5,8 +5,9 @@
 // outside the timed loop. Run with --help for Google Benchmark's options; set
 // STRINGSEARCH_BENCH_SHORT=1 for small corpora and a quick pass.
 
+#include "algorithmtable.h"
+#include "consolecapture.h"
 #include "corpus.h"
-#include "countedsearches.h"
 #include "searchkernels.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -31,7 +32,6 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,25 +52,6 @@ bool shortMode()
     return qEnvironmentVariableIntValue("STRINGSEARCH_BENCH_SHORT") != 0;
 }
 
-// Sends a stream's output nowhere while it lives, so the searches' size line
-// costs what writing it costs, not what a terminal makes of it.
-class Silenced
-{
-public:
-    explicit Silenced(std::ostream &stream) : stream(stream), saved(stream.rdbuf(&sink)) {}
-    ~Silenced() { stream.rdbuf(saved); }
-
-private:
-    struct NullBuffer : std::streambuf
-    {
-        int overflow(int c) override { return traits_type::not_eof(c); }
-        std::streamsize xsputn(const char *, std::streamsize count) override { return count; }
-    };
-    NullBuffer sink;
-    std::ostream &stream;
-    std::streambuf *saved;
-};
-
 // What one benchmark searches: the message in each form the searches take,
 // and the pattern in the same forms. The figures that checking a result and
 // reporting its comparisons need are worked out the first time a benchmark of
@@ -89,12 +70,12 @@ struct Case
 
     qsizetype matches();     // of the pattern's units in the message's
     qsizetype byteMatches(); // of patternBytes in messageBytes
-    qint64 comparisons(Scan scan);
+    qint64 comparisons(const AlgorithmEntry &algorithm);
 
 private:
     qsizetype unitCount = -1;
     qsizetype byteCount = -1;
-    qint64 comparisonCount[3] = {-1, -1, -1}; // by Scan
+    qint64 comparisonCount[3] = {-1, -1, -1}; // by the algorithm's column
 };
 
 // Every count below is of all matches, overlapping ones included: references
@@ -149,11 +130,11 @@ qsizetype Case::byteMatches()
 // The comparisons of the program's scan in all-instances mode, as the
 // benchmarks run it; its textbook version makes the same ones (the tests and
 // the fuzz target check that).
-qint64 Case::comparisons(Scan scan)
+qint64 Case::comparisons(const AlgorithmEntry &algorithm)
 {
-    qint64 &count = comparisonCount[int(scan)];
+    qint64 &count = comparisonCount[algorithm.column];
     if (count < 0)
-        count = runCounted(scan, Implementation::Program, corpus->text, pattern, true).comparisons;
+        count = algorithm.counted(Implementation::Program, corpus->text, pattern, true).comparisons;
     return count;
 }
 
@@ -195,7 +176,7 @@ struct Searcher
     const char *name;
     Run run;
     Expect expect;
-    std::optional<Scan> algorithm; // whose comparisons it makes, if it is one of ours
+    const AlgorithmEntry *algorithm; // whose comparisons it makes, if it is one of ours
 };
 
 const std::vector<Searcher> &searchers()
@@ -203,10 +184,10 @@ const std::vector<Searcher> &searchers()
     static const std::vector<Searcher> list = {
         {"naive", [](Case &c, StringMatcher &w) {
              return qsizetype(w.NAIVE(c.corpus->text, c.pattern).size());
-         }, Expect::Units, Scan::Naive},
+         }, Expect::Units, &Algorithms::naive},
         {"kmp", [](Case &c, StringMatcher &w) {
              return qsizetype(w.KNUTHMORRIS(c.corpus->text, c.pattern).size());
-         }, Expect::Units, Scan::KnuthMorrisPratt},
+         }, Expect::Units, &Algorithms::knuth},
         // The part of HORSPOOL that its stopwatches cover (shift table and
         // scan), on the bytes it converts before starting them.
         {"horspool", [](Case &c, StringMatcher &) {
@@ -217,7 +198,7 @@ const std::vector<Searcher> &searchers()
                                          SearchKernels::unitsOf(c.pattern), c.bytesAreUnits,
                                          keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, Scan::Horspool},
+         }, Expect::Units, &Algorithms::horspool},
         // The same three algorithms written as their steps, doing what ours
         // time: Knuth-Morris-Pratt builds its failure table in the call, as
         // KNUTHMORRIS does; Horspool scans the bytes made beforehand.
@@ -226,7 +207,7 @@ const std::vector<Searcher> &searchers()
              Textbook::naive(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
                              SearchKernels::unitsOf(c.pattern), c.pattern.size(), keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, Scan::Naive},
+         }, Expect::Units, &Algorithms::naive},
         {"kmp_textbook", [](Case &c, StringMatcher &) {
              const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
              const qsizetype m = c.pattern.size();
@@ -236,14 +217,14 @@ const std::vector<Searcher> &searchers()
              Textbook::knuthMorrisPratt(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
                                         pattern, m, failure.data(), keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, Scan::KnuthMorrisPratt},
+         }, Expect::Units, &Algorithms::knuth},
         {"horspool_textbook", [](Case &c, StringMatcher &) {
              MatchList matches;
              Textbook::horspool(bytesOf(c.messageBytes), c.corpus->text.size(), bytesOf(c.patternBytes),
                                 c.pattern.size(), SearchKernels::unitsOf(c.corpus->text),
                                 SearchKernels::unitsOf(c.pattern), c.bytesAreUnits, keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, Scan::Horspool},
+         }, Expect::Units, &Algorithms::horspool},
         {"std_search", [](Case &c, StringMatcher &) {
              const char16_t *text = SearchKernels::unitsOf(c.corpus->text);
              const char16_t *end = text + c.corpus->text.size();
@@ -252,19 +233,19 @@ const std::vector<Searcher> &searchers()
              return countAll(c.corpus->text.size(), [&](qsizetype from) {
                  return qsizetype(std::search(text + from, end, pattern, patternEnd) - text);
              });
-         }, Expect::Units, std::nullopt},
+         }, Expect::Units, nullptr},
         // The Horspool family reads the bytes that horspool reads, and only
         // those: where bytes are not units it counts byte matches.
         {"std_bmh", [](Case &c, StringMatcher &) {
              return byteSearcher(c.messageBytes, c.patternBytes, [](const char *b, const char *e) {
                  return std::boyer_moore_horspool_searcher(b, e);
              });
-         }, Expect::Bytes, std::nullopt},
+         }, Expect::Bytes, nullptr},
         {"std_bm", [](Case &c, StringMatcher &) {
              return byteSearcher(c.corpus->utf8, c.patternUtf8, [](const char *b, const char *e) {
                  return std::boyer_moore_searcher(b, e);
              });
-         }, Expect::Units, std::nullopt},
+         }, Expect::Units, nullptr},
         {"u16_find", [](Case &c, StringMatcher &) {
              const std::u16string_view text(SearchKernels::unitsOf(c.corpus->text),
                                             size_t(c.corpus->text.size()));
@@ -273,19 +254,19 @@ const std::vector<Searcher> &searchers()
                  const size_t at = text.find(pattern, size_t(from));
                  return at == std::u16string_view::npos ? qsizetype(-1) : qsizetype(at);
              });
-         }, Expect::Units, std::nullopt},
+         }, Expect::Units, nullptr},
         {"qstring_indexof", [](Case &c, StringMatcher &) {
              const QStringMatcher matcher(c.pattern);
              const QStringView text(c.corpus->text);
              return countAll(text.size(), [&](qsizetype from) { return matcher.indexIn(text, from); });
-         }, Expect::Units, std::nullopt},
+         }, Expect::Units, nullptr},
         {"qbytearraymatcher", [](Case &c, StringMatcher &) {
              const QByteArrayMatcher matcher(c.patternBytes);
              const QByteArray &text = c.messageBytes;
              return countAll(text.size(), [&](qsizetype from) {
                  return matcher.indexIn(text.constData(), text.size(), from);
              });
-         }, Expect::Bytes, std::nullopt},
+         }, Expect::Bytes, nullptr},
         {"memmem", [](Case &c, StringMatcher &) {
              const char *text = c.corpus->utf8.constData();
              const size_t n = size_t(c.corpus->utf8.size());
@@ -295,7 +276,7 @@ const std::vector<Searcher> &searchers()
                                          size_t(pattern.size()));
                  return at ? qsizetype(static_cast<const char *>(at) - text) : qsizetype(-1);
              });
-         }, Expect::Units, std::nullopt},
+         }, Expect::Units, nullptr},
     };
     return list;
 }
@@ -304,7 +285,9 @@ void runSearch(benchmark::State &state, Case *c, const Searcher *searcher)
 {
     StringMatcher window;
     StringMatcherProbe(window).searchAll() = true;
-    const Silenced quiet(std::cerr);
+    // The searches' size line then costs what writing it costs, not what a
+    // terminal makes of it.
+    ConsoleSilence quiet;
     qsizetype found = 0;
     for (auto _ : state) {
         found = searcher->run(*c, window);

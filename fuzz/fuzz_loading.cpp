@@ -1,5 +1,5 @@
 // Fuzz target for loading: whatever bytes a file holds, the text that
-// decodeText (the decoding readFile uses) gives for them keeps every byte,
+// decodeText (the decoding readTextFile uses) gives for them keeps every byte,
 // with nothing lost, replaced or added. It aborts unless this holds:
 //
 // - The encoding is the one a byte-order mark at the start names, the longer
@@ -21,9 +21,13 @@
 //
 // A file is decoded as it is read, in pieces: the UTF-8 decoder, fed the same
 // bytes in pieces of sizes drawn from the input itself, must come to the
-// same text, or find them not well formed likewise.
+// same text, or find them not well formed likewise. And the real reader,
+// readTextFile, must give exactly decodeText's text for the bytes held in a
+// file (a memfd, read as a regular file is, decoded piece by piece with a
+// Latin-1 re-read where it is not UTF-8) and sent through a pipe (read as a
+// pipe or device is), both with pieces of 1 to 16 bytes.
 
-#include "stringmatcher.h"
+#include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QByteArray>
@@ -36,6 +40,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -261,6 +269,48 @@ bool decodedInPieces(const uint8_t *body, size_t size, const uint8_t *data, std:
     return decoder.finished();
 }
 
+// Writes all the bytes to the descriptor; false where it cannot.
+bool writeAll(int handle, const uint8_t *data, size_t size)
+{
+    for (size_t written = 0; written < size;) {
+        const ssize_t step = ::write(handle, data + written, size - written);
+        if (step <= 0)
+            return false;
+        written += size_t(step);
+    }
+    return true;
+}
+
+// The bytes as readTextFile reads them from a regular file; false where no
+// file could be made (the machine, not the reader, is at fault).
+bool readThroughFile(const uint8_t *data, size_t size, qint64 pieceBytes, TextFileResult &result)
+{
+    const int handle = ::memfd_create("fuzz_loading", MFD_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool written = writeAll(handle, data, size);
+    if (written)
+        result = readTextFile(QStringLiteral("/proc/self/fd/%1").arg(handle), pieceBytes);
+    ::close(handle);
+    return written;
+}
+
+// The same through a pipe whose writer has sent them all and gone; false
+// where the pipe cannot hold them at once.
+bool readThroughPipe(const uint8_t *data, size_t size, qint64 pieceBytes, TextFileResult &result)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    const bool fits = size < 4096 || ::fcntl(ends[1], F_SETPIPE_SZ, int(size)) >= int(size);
+    const bool written = fits && writeAll(ends[1], data, size);
+    ::close(ends[1]);
+    if (written)
+        result = readTextFile(QStringLiteral("/proc/self/fd/%1").arg(ends[0]), pieceBytes);
+    ::close(ends[0]);
+    return written;
+}
+
 [[noreturn]] void fail(const char *what, Form form, bool valid, size_t size, const QString &text)
 {
     std::fprintf(stderr, "%s: %zu bytes, %s as %s, decoded to %lld code units\n", what, size,
@@ -274,7 +324,7 @@ bool decodedInPieces(const uint8_t *body, size_t size, const uint8_t *data, std:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = StringMatcher::decodeText(bytes);
+    const QString text = decodeText(bytes);
 
     const Encoding encoding = encodingOf(data, size);
     const uint8_t *body = data + encoding.markBytes;
@@ -296,6 +346,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      text);
         }
     }
+
+    const qint64 pieceBytes = 1 + (size > 0 ? data[size - 1] % 16 : 0);
+    TextFileResult read;
+    if (readThroughFile(data, size, pieceBytes, read)
+        && (read.status != TextFileResult::Status::Read || read.text != text))
+        fail("read from a file, the bytes give another text", encoding.form, valid, size, read.text);
+    if (readThroughPipe(data, size, pieceBytes, read)
+        && (read.status != TextFileResult::Status::Read || read.text != text))
+        fail("read from a pipe, the bytes give another text", encoding.form, valid, size, read.text);
 
     if (encoding.form == Form::Utf8) {
         std::vector<char16_t> pieces;

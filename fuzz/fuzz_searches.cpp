@@ -9,8 +9,8 @@
 // overlap; a byte from 0xC0 up is followed by two bytes giving any code unit
 // (little-endian), surrogates and units above 255 included.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
-#include "countedsearches.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -65,16 +65,16 @@ void check(const char *algorithm, bool all, const MatchList &actual, const Match
 
 void checkComparisons(const QString &message, const QString &pattern)
 {
-    for (const Scan scan : {Scan::Naive, Scan::KnuthMorrisPratt, Scan::Horspool}) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const bool all : {false, true}) {
-            const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
-            const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
+            const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
+            const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
             if (program.positions == textbook.positions && program.comparisons == textbook.comparisons)
                 continue;
             std::fprintf(stderr,
                          "%s scan (%s) differs from its textbook version: message %lld units, pattern "
                          "%lld units, %lld positions and %lld comparisons instead of %lld and %lld\n",
-                         nameOf(scan), all ? "all instances" : "first match",
+                         algorithm->name, all ? "all instances" : "first match",
                          static_cast<long long>(message.size()), static_cast<long long>(pattern.size()),
                          static_cast<long long>(program.positions.size()),
                          static_cast<long long>(program.comparisons),
@@ -115,10 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const bool all : {false, true}) {
         probe.searchAll() = all;
         const MatchList expected = referenceMatches(message, pattern, all);
-        check("NAIVE", all, window->NAIVE(message, pattern), expected, message, pattern);
-        check("KNUTHMORRIS", all, window->KNUTHMORRIS(message, pattern), expected, message, pattern);
-        check("HORSPOOL", all, window->HORSPOOL(message, pattern), referenceHorspool(message, pattern, all),
-              message, pattern);
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            check(algorithm->name, all, algorithm->run(*window, message, pattern),
+                  algorithm->answerFor(expected), message, pattern);
     }
 
     checkComparisons(message, pattern);
@@ -129,12 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
         const MatchList expected = referenceMatches(message, pattern, all);
-        for (int column = 0; column < 3; ++column)
-            probe.matchesFound()[column] = probe.matchPosition()[column] = 0;
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
         bool agree = window->startKnuthSearch() == (expected.isEmpty() ? -1 : 0);
         agree = window->startBoyerSearch() == 0 && agree;
         agree = window->startNaiveSearch() == 0 && agree;
-        for (int column = 0; column < 3; ++column) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
+            const int column = algorithm->column;
             agree = agree && probe.matchesFound()[column] == expected.size()
                     && probe.matchPosition()[column] == (expected.isEmpty() ? 0 : expected.first() + 1);
         }

@@ -1,11 +1,15 @@
 #include "mytextedit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 
 myTextEdit::myTextEdit(const QString &text, QWidget *parent)
     : QTextEdit(text, parent)
 {
+    followUserEdits();
     // Set again so that QTextEdit decides between plain and rich text, which
     // makes the line break of a multi-line placeholder show as a new line.
     setText(text);
@@ -14,9 +18,25 @@ myTextEdit::myTextEdit(const QString &text, QWidget *parent)
 myTextEdit::myTextEdit(QWidget *parent)
     : QTextEdit(parent)
 {
+    followUserEdits();
 }
 
 myTextEdit::~myTextEdit() = default;
+
+// Paste and cut from the menu, a paste with the middle button, a drop, undo
+// and redo from the menu and an edit through the accessibility interface
+// change the text without a key press; each is reported as a key press is,
+// so that the text the box shows is the text searched.
+void myTextEdit::followUserEdits()
+{
+    connect(document(), &QTextDocument::contentsChange, this, &myTextEdit::documentChanged);
+}
+
+void myTextEdit::setText(const QString &text)
+{
+    const QScopedValueRollback<bool> ownText(reportedElsewhere, true);
+    QTextEdit::setText(text);
+}
 
 void myTextEdit::setName(string name)
 {
@@ -60,10 +80,25 @@ void myTextEdit::keyPressEvent(QKeyEvent *event)
 {
     if (searchLocked)
         return;
-    QTextEdit::keyPressEvent(event);
-    emit stringChanged();
-    // Once the user has emptied the box, it counts as a placeholder again.
-    textEdited = !document()->isEmpty();
+    {
+        // Reported once below, whether the key changed the text or not.
+        const QScopedValueRollback<bool> reportedBelow(reportedElsewhere, true);
+        QTextEdit::keyPressEvent(event);
+    }
+    reportEdit();
+}
+
+// A dead key or compose sequence, or an input method, types through these
+// events. A pre-edit string is shown while it is being composed but is not
+// yet part of the text; a commit, or text the method replaces, is.
+void myTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    {
+        const QScopedValueRollback<bool> reportedBelow(reportedElsewhere, true);
+        QTextEdit::inputMethodEvent(event);
+    }
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        reportEdit();
 }
 
 void myTextEdit::enterEvent(QEnterEvent *)
@@ -75,6 +110,19 @@ void myTextEdit::leaveEvent(QEvent *)
 {
     if (!searchLocked)
         emit mouseExit(boxName);
+}
+
+void myTextEdit::documentChanged(int, int charsRemoved, int charsAdded)
+{
+    if (!reportedElsewhere && (charsRemoved > 0 || charsAdded > 0))
+        reportEdit();
+}
+
+void myTextEdit::reportEdit()
+{
+    emit stringChanged();
+    // Once the user has emptied the box, it counts as a placeholder again.
+    textEdited = !document()->isEmpty();
 }
 
 void myTextEdit::clearPlaceholder()

@@ -5,8 +5,11 @@
 
 #include <string>
 
+class QInputMethodEvent;
+
 // A text box that shows a placeholder until the user types, tells the window
-// when the mouse leaves it, and ignores input while a search runs.
+// when the mouse leaves it and after every edit of its text, and ignores
+// input while a search runs.
 class myTextEdit : public QTextEdit
 {
 Q_OBJECT
@@ -20,9 +23,11 @@ public:
     explicit myTextEdit(QWidget *parent = nullptr);
     ~myTextEdit() override;
 
+    // Shows a text of the program's own: no edit of the user's, so not reported.
+    void setText(const QString &text);
     void setName(string name);
     void setTextChanged();
-    bool mouseOverBox() const;
+    bool mouseOverBox() const; // the box's interface fixes it; the window does not call it
 
 signals:
     bool mouseExit(string name);
@@ -36,16 +41,24 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
+    void followUserEdits();
+    void documentChanged(int position, int charsRemoved, int charsAdded);
+    void reportEdit();
     void clearPlaceholder();
 
     // Placeholder and lock state
     bool textEdited = false;   // the box holds the user's own text
     bool searchLocked = false; // a search runs: keys and clicks are dropped
     string boxName;            // sent with mouseExit
+
+    // A change of the text now is the box's own, or is reported once its
+    // handler is done; either way the document's signal must not report it.
+    bool reportedElsewhere = false;
 };
 
 #endif // MYTEXTEDIT_H

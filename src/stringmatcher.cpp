@@ -3,8 +3,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+
+#include <new>
 
 namespace {
 
@@ -38,14 +41,14 @@ StringMatcher::StringMatcher(QWidget *)
     setMaximumSize(500, 700);
     createWidgets();
     connectSignals();
+    nameForAssistiveTools();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');
     knuthBanner = banner('+');
     boyerBanner = banner('-');
+    showFigures();
 }
-
-StringMatcher::~StringMatcher() = default;
 
 // Creation order is the focus and stacking order.
 void StringMatcher::createWidgets()
@@ -96,6 +99,21 @@ void StringMatcher::connectSignals()
     connect(saveButton, SIGNAL(clicked()), this, SLOT(saveInformation()));
 }
 
+// What a screen reader says for each part. Labels, buttons and the check box
+// are named by their texts; the heading is painted, so the window is given
+// its text; each box is named by its label; each result label says whose
+// result it shows, which its figures alone do not.
+void StringMatcher::nameForAssistiveTools()
+{
+    setAccessibleName(QStringLiteral("String Searching Program"));
+    messageBox->setAccessibleName(messageLabel->text());
+    patternBox->setAccessibleName(patternLabel->text());
+    naiveResult->setAccessibleName(QStringLiteral("Naive/Brute Force result"));
+    knuthResult->setAccessibleName(QStringLiteral("Knuth Morris Pratt result"));
+    boyerResult->setAccessibleName(QStringLiteral("Boyer/Horspool result"));
+    saveButton->setAccessibleName(QStringLiteral("Save Recent Searches")); // one line, not two
+}
+
 void StringMatcher::resetText(string name)
 {
     if (searchRunning)
@@ -108,14 +126,30 @@ void StringMatcher::resetText(string name)
 
 void StringMatcher::messageChange()
 {
-    messageEdited = true;
-    messageText = messageBox->toPlainText();
+    if (copyBoxText(messageBox, messageText, QStringLiteral("message")))
+        messageEdited = true;
 }
 
 void StringMatcher::patternChange()
 {
-    patternEdited = true;
-    patternText = patternBox->toPlainText();
+    if (copyBoxText(patternBox, patternText, QStringLiteral("pattern")))
+        patternEdited = true;
+}
+
+// A copy of a large paste may not fit in memory; then, as for a load that
+// does not fit, the stored text stays as it was and a warning says why.
+bool StringMatcher::copyBoxText(myTextEdit *box, QString &text, const QString &which)
+{
+    try {
+        takeText(text, box->toPlainText());
+        return true;
+    } catch (const std::bad_alloc &) {
+        // The half-made copy is gone by now, so the warning has room.
+        QMessageBox::warning(this, tr("Unable to copy"),
+                             tr("Cannot copy the %1 from its box: %2").arg(which).arg(tr("not enough memory to hold the text")),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return false;
+    }
 }
 
 void StringMatcher::mousePressEvent(QMouseEvent *event)

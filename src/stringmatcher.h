@@ -1,11 +1,16 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
+#include "matchlist.h"
+#include "searchalgorithm.h"
+#include "searchfigures.h"
+
 #include <QElapsedTimer>
-#include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -14,9 +19,7 @@ class QPushButton;
 class QByteArray;
 class QTime;
 class myTextEdit;
-
-// 0-based start positions of the matches, in increasing order.
-using MatchList = QList<qint32>;
+template <typename T> class QFutureWatcher;
 
 // The one window of the program: two input boxes, three timed searches,
 // their results and a report of the latest figures.
@@ -37,6 +40,7 @@ public:
     MatchList NAIVE(QString message, QString pattern);
     MatchList KNUTHMORRIS(QString message, QString pattern);
     MatchList HORSPOOL(QString message, QString pattern);
+    // Kept by the window's interface (HORSPOOL builds its own table); the text and its length go unused.
     void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength,
                    int *table, int defaultCount);
 
@@ -46,10 +50,6 @@ public:
     int BoyerMoore();
 
     void readFile(const QString &path, QString target);
-    // A file's bytes as the text readFile stores: UTF-8, or the encoding a
-    // byte-order mark names; Latin-1, one character per byte, where the bytes
-    // are not valid in it.
-    static QString decodeText(const QByteArray &bytes);
     void writeFile(const QString &path, const QString &text);
     QString reportText(const QTime &producedAt) const;
 
@@ -64,7 +64,7 @@ public slots:
     int startBoyerSearch();
     int startKnuthSearch();
     int startNaiveSearch();
-    void setSaveFileLocation();
+    void setSaveFileLocation(); // a slot by the window's interface; nothing connects to it
     void setOpenMessageFile();
     void setOpenPatternFile();
     void saveInformation();
@@ -73,6 +73,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend struct StringMatcherProbe; // lets the tests read the state below
@@ -83,6 +84,16 @@ private:
     int present(const SearchFamily &family);
     void createWidgets();
     void connectSignals();
+    void nameForAssistiveTools();
+    bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
+    // The figures behind the result labels (stringmatcher_figures.cpp)
+    void takeText(QString &stored, QString text);
+    void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted, bool minusOneMeansNotFound);
+    void startCount(SearchAlgorithm algorithm);
+    void stopCount(const QString &reason);
+    void takeCount(const ComparisonTally &tally);
+    void showFigures();
+    SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
@@ -156,6 +167,25 @@ private:
     QCheckBox *searchAllBox = nullptr;
 
     bool searchAll = false; // the check box as the latest command found it
+
+    // Exact readings of each algorithm's stopwatches in its latest search, by
+    // SearchAlgorithm; -1 where not taken
+    struct PreciseTimes
+    {
+        qint64 firstMatchNs = -1;
+        qint64 totalNs = -1;
+    };
+    PreciseTimes preciseTimes[3];
+
+    // What the tool tips show of each algorithm's latest search, by SearchAlgorithm
+    SearchFigures latestFigures[3];
+    quint64 textsVersion = 0; // goes up with every change of either text
+
+    // The comparison count that runs beside the window, if any: at most one,
+    // of the latest search
+    QFutureWatcher<ComparisonTally> *countWatcher = nullptr;
+    std::shared_ptr<std::atomic<bool>> countStop;
+    SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
 };
 
 #endif // STRINGMATCHER_H

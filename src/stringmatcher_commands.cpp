@@ -21,24 +21,27 @@ struct StringMatcher::SearchCommand
     const char *notFoundNotice; // printed on standard output when the presenter returns -1
 };
 
+// Everything in which the three presenters differ; each presenter keeps one
+// constant of it, its members set by name.
 struct StringMatcher::SearchFamily
 {
-    MatchList (StringMatcher::*algorithm)(QString, QString);
-    int &firstMs;
-    int &totalMs;
-    const std::string &banner;
-    bool echoInputs;            // log the message and the pattern first
-    bool minusOneMeansNotFound; // the algorithm marks "not found" with -1
-    int notFoundResult;         // what the presenter returns when nothing was found
-    QLabel *resultLabel;
-    int column;
+    SearchAlgorithm algorithm = SearchAlgorithm::Naive;
+    MatchList (StringMatcher::*search)(QString, QString) = nullptr;
+    int StringMatcher::*firstMs = nullptr;
+    int StringMatcher::*totalMs = nullptr;
+    const std::string StringMatcher::*banner = nullptr;
+    bool echoInputs = false;            // log the message and the pattern first
+    bool minusOneMeansNotFound = false; // the algorithm marks "not found" with -1
+    int notFoundResult = 0;             // what the presenter returns when nothing was found
+    QLabel *StringMatcher::*resultLabel = nullptr;
+    int column = 0;
     // Console texts
-    const char *foundOnce;
-    const char *foundSeveral;
-    const char *totalTimeLine;
-    const char *firstMatchLine;
-    const char *notFound;
-    const char *outOfMemory;
+    const char *foundOnce = nullptr;
+    const char *foundSeveral = nullptr;
+    const char *totalTimeLine = nullptr;
+    const char *firstMatchLine = nullptr;
+    const char *notFound = nullptr;
+    const char *outOfMemory = nullptr;
 };
 
 int StringMatcher::startNaiveSearch()
@@ -83,38 +86,71 @@ int StringMatcher::runCommand(const SearchCommand &command)
 
 int StringMatcher::Naive()
 {
-    return present({&StringMatcher::NAIVE, naiveFirstMs, naiveTotalMs, naiveBanner, false, false, 0,
-                    naiveResult, 2,
-                    "\n\nNaive: String found once at position ",
-                    "\n\nNaive: Search String found ",
-                    "\nNaive: Total Running Time: ",
-                    "\nNaive: First match took ",
-                    "\nNaive: Search String not found!\nTook a time of ",
-                    "\n\nNaive: Search stopped: not enough memory."});
+    static const SearchFamily naive = [] {
+        SearchFamily family;
+        family.algorithm = SearchAlgorithm::Naive;
+        family.search = &StringMatcher::NAIVE;
+        family.firstMs = &StringMatcher::naiveFirstMs;
+        family.totalMs = &StringMatcher::naiveTotalMs;
+        family.banner = &StringMatcher::naiveBanner;
+        family.resultLabel = &StringMatcher::naiveResult;
+        family.column = 2;
+        family.foundOnce = "\n\nNaive: String found once at position ";
+        family.foundSeveral = "\n\nNaive: Search String found ";
+        family.totalTimeLine = "\nNaive: Total Running Time: ";
+        family.firstMatchLine = "\nNaive: First match took ";
+        family.notFound = "\nNaive: Search String not found!\nTook a time of ";
+        family.outOfMemory = "\n\nNaive: Search stopped: not enough memory.";
+        return family;
+    }();
+    return present(naive);
 }
 
 int StringMatcher::KnuthMorrisPratt()
 {
-    return present({&StringMatcher::KNUTHMORRIS, knuthFirstMs, knuthTotalMs, knuthBanner, true, false, -1,
-                    knuthResult, 0,
-                    "\n\nKNP: String found once at position ",
-                    "\n\nKNP: String found ",
-                    "\nKNP: Total Running Time: ",
-                    "\nKNP: First match took ",
-                    "\nKNP: String not found!\nTook a time of ",
-                    "\n\nKNP: Search stopped: not enough memory."});
+    static const SearchFamily knuth = [] {
+        SearchFamily family;
+        family.algorithm = SearchAlgorithm::KnuthMorrisPratt;
+        family.search = &StringMatcher::KNUTHMORRIS;
+        family.firstMs = &StringMatcher::knuthFirstMs;
+        family.totalMs = &StringMatcher::knuthTotalMs;
+        family.banner = &StringMatcher::knuthBanner;
+        family.echoInputs = true;
+        family.notFoundResult = -1;
+        family.resultLabel = &StringMatcher::knuthResult;
+        family.column = 0;
+        family.foundOnce = "\n\nKNP: String found once at position ";
+        family.foundSeveral = "\n\nKNP: String found ";
+        family.totalTimeLine = "\nKNP: Total Running Time: ";
+        family.firstMatchLine = "\nKNP: First match took ";
+        family.notFound = "\nKNP: String not found!\nTook a time of ";
+        family.outOfMemory = "\n\nKNP: Search stopped: not enough memory.";
+        return family;
+    }();
+    return present(knuth);
 }
 
 int StringMatcher::BoyerMoore()
 {
-    return present({&StringMatcher::HORSPOOL, boyerFirstMs, boyerTotalMs, boyerBanner, false, true, 0,
-                    boyerResult, 1,
-                    "\n\nHorspool: String found once at position ",
-                    "\n\nHorspool: Search String found ",
-                    "\nHorspool: Total Running Time: ",
-                    "\nHorspool: First match took ",
-                    "\nHorspool: Search String not found!\nTook a time of ",
-                    "\n\nHorspool: Search stopped: not enough memory."});
+    static const SearchFamily boyer = [] {
+        SearchFamily family;
+        family.algorithm = SearchAlgorithm::Horspool;
+        family.search = &StringMatcher::HORSPOOL;
+        family.firstMs = &StringMatcher::boyerFirstMs;
+        family.totalMs = &StringMatcher::boyerTotalMs;
+        family.banner = &StringMatcher::boyerBanner;
+        family.minusOneMeansNotFound = true;
+        family.resultLabel = &StringMatcher::boyerResult;
+        family.column = 1;
+        family.foundOnce = "\n\nHorspool: String found once at position ";
+        family.foundSeveral = "\n\nHorspool: Search String found ";
+        family.totalTimeLine = "\nHorspool: Total Running Time: ";
+        family.firstMatchLine = "\nHorspool: First match took ";
+        family.notFound = "\nHorspool: Search String not found!\nTook a time of ";
+        family.outOfMemory = "\n\nHorspool: Search stopped: not enough memory.";
+        return family;
+    }();
+    return present(boyer);
 }
 
 namespace {
@@ -139,13 +175,19 @@ void writeLatin1(std::ostream &out, const QString &text)
 // then returns 0.
 int StringMatcher::present(const SearchFamily &family)
 {
+    // A count left running would share the processor and its memory with
+    // the timed search.
+    stopCount(tr("a newer search came first"));
+    int &firstMs = this->*family.firstMs;
+    int &totalMs = this->*family.totalMs;
     MatchList matches;
     bool fitted = true;
     try {
-        matches = (this->*family.algorithm)(messageText, patternText);
+        matches = (this->*family.search)(messageText, patternText);
     } catch (const std::bad_alloc &) {
         fitted = false; // the partial list is freed already
     }
+    keepFigures(family.algorithm, matches, fitted, family.minusOneMeansNotFound);
 
     if (family.echoInputs) {
         writeLatin1(std::cerr, messageText);
@@ -153,20 +195,20 @@ int StringMatcher::present(const SearchFamily &family)
         writeLatin1(std::cerr, patternText);
         std::cerr << std::endl;
     }
-    std::cerr << family.banner;
+    std::cerr << this->*family.banner;
 
     if (!fitted) {
         std::cerr << family.outOfMemory << std::endl;
-        family.firstMs = 0;
-        family.totalMs = 0;
+        firstMs = 0;
+        totalMs = 0;
         return 0;
     }
 
     const qsizetype found = matches.size();
     if (found == 0 || (family.minusOneMeansNotFound && matches.first() == -1)) {
-        std::cerr << family.notFound << family.totalMs << " milliseconds to search the whole thing."
+        std::cerr << family.notFound << totalMs << " milliseconds to search the whole thing."
                   << std::endl;
-        family.totalMs = 0;
+        totalMs = 0;
         return family.notFoundResult;
     }
 
@@ -174,20 +216,20 @@ int StringMatcher::present(const SearchFamily &family)
     const int column = family.column;
     matchPosition[column] = position;
     if (found == 1) {
-        std::cerr << family.foundOnce << position << " and took " << family.firstMs
+        std::cerr << family.foundOnce << position << " and took " << firstMs
                   << " milliseconds to complete." << std::endl;
     } else {
         std::cerr << family.foundSeveral << found << " times!" << std::endl;
-        std::cerr << family.totalTimeLine << family.totalMs << " milliseconds." << std::endl;
-        std::cerr << family.firstMatchLine << family.firstMs << " milliseconds and as at position "
+        std::cerr << family.totalTimeLine << totalMs << " milliseconds." << std::endl;
+        std::cerr << family.firstMatchLine << firstMs << " milliseconds and as at position "
                   << position << std::endl;
     }
-    family.resultLabel->setText(QString::number(family.firstMs) + QLatin1String(" ms\nPosition: ")
-                                + QString::number(position));
+    (this->*family.resultLabel)->setText(QString::number(firstMs) + QLatin1String(" ms\nPosition: ")
+                                         + QString::number(position));
     matchesFound[column] = int(found);
-    timeTillMatch[column] = family.firstMs;
-    totalTimeTaken[column] = family.totalMs;
-    family.firstMs = 0;
-    family.totalMs = 0;
+    timeTillMatch[column] = firstMs;
+    totalTimeTaken[column] = totalMs;
+    firstMs = 0;
+    totalMs = 0;
     return 0;
 }

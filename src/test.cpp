@@ -1,14 +1,29 @@
+#include "closedlog.h"
+#include "commandline.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
+    keepRunningWhenLogCloses();
+    QCoreApplication::setApplicationVersion(QStringLiteral(STRINGSEARCH_VERSION));
+    // Read before any application object: only the window needs a display.
+    const CommandLine commandLine(argumentsOf(argc, argv));
+    if (!commandLine.opensWindow()) {
+        QCoreApplication app(argc, argv);
+        return commandLine.runWithoutWindow();
+    }
+
     QApplication app(argc, argv);
     // Lets a desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.stringsearch.stringsearch"),
+                                                 QIcon(QStringLiteral(":/org.stringsearch.stringsearch.svg"))));
     auto *window = new StringMatcher(nullptr);
     window->show();
+    loadNamedFiles(*window, commandLine.files());
     const int status = app.exec();
     delete window;
     return status;

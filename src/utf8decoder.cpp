@@ -34,19 +34,11 @@ qsizetype sequenceLength(uchar lead)
     return lead < 0xF5 ? 4 : 0;
 }
 
-// One sequence of two to four bytes, all at hand, to its one or two code
-// units; nullptr where it is not well formed. The second byte's range rules
-// out the forms longer than needed (after E0 and F0), the surrogates (after
-// ED) and what lies above U+10FFFF (after F4).
-char16_t *decodeSequence(const uchar *in, qsizetype length, char16_t *out)
+// Whether this byte may follow this lead byte. Its range rules out the
+// forms longer than needed (after E0 and F0), the surrogates (after ED) and
+// what lies above U+10FFFF (after F4).
+bool secondByteFits(uchar lead, uchar second)
 {
-    const uchar lead = in[0];
-    if (length == 2) {
-        if (!isContinuation(in[1]))
-            return nullptr;
-        *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
-        return out;
-    }
     uchar lowest = 0x80;
     uchar highest = 0xBF;
     if (lead == 0xE0)
@@ -57,7 +49,28 @@ char16_t *decodeSequence(const uchar *in, qsizetype length, char16_t *out)
         lowest = 0x90;
     else if (lead == 0xF4)
         highest = 0x8F;
-    if (in[1] < lowest || in[1] > highest || !isContinuation(in[2]))
+    return second >= lowest && second <= highest;
+}
+
+// Whether the first bytes of a sequence, fewer than its length, can still
+// go on to a well-formed one.
+bool canContinue(const uchar *in, qsizetype have)
+{
+    return (have < 2 || secondByteFits(in[0], in[1])) && (have < 3 || isContinuation(in[2]));
+}
+
+// One sequence of two to four bytes, all at hand, to its one or two code
+// units; nullptr where it is not well formed.
+char16_t *decodeSequence(const uchar *in, qsizetype length, char16_t *out)
+{
+    const uchar lead = in[0];
+    if (length == 2) {
+        if (!isContinuation(in[1]))
+            return nullptr;
+        *out++ = char16_t((lead & 0x1F) << 6 | (in[1] & 0x3F));
+        return out;
+    }
+    if (!secondByteFits(lead, in[1]) || !isContinuation(in[2]))
         return nullptr;
     if (length == 3) {
         *out++ = char16_t((lead & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
@@ -92,6 +105,7 @@ char16_t *decodeRun(const uchar *in, const uchar *end, char16_t *out)
 #if defined(__SSE2__)
         // Sixteen bytes at a time, widened and stored whole and then kept up
         // to the first that is not ASCII: in text, most are.
+        static_assert(Utf8Decoder::writeAhead >= 16, "a store writes 16 units");
         while (end - in >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
             const __m128i zero = _mm_setzero_si128();
@@ -143,7 +157,7 @@ bool Utf8Decoder::decode(const uchar *bytes, qsizetype size)
         bytes += taken;
         size -= taken;
         if (pendingSize < length)
-            return true;
+            return wellFormed = canContinue(pending, pendingSize);
         pendingSize = 0;
         char16_t *decoded = decodeSequence(pending, length, out);
         if (!decoded)
@@ -158,5 +172,5 @@ bool Utf8Decoder::decode(const uchar *bytes, qsizetype size)
     pendingSize = size - whole;
     if (pendingSize > 0)
         memcpy(pending, bytes + whole, size_t(pendingSize));
-    return true;
+    return wellFormed = canContinue(pending, pendingSize);
 }

@@ -2,6 +2,7 @@
 // ticking the check box, clicking. Checks the whole console log, the result
 // labels, the statistics and the state around each search.
 
+#include "algorithmtable.h"
 #include "boxevents.h"
 #include "consolecapture.h"
 #include "stringmatcherprobe.h"
@@ -17,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum Algorithm { Naive, Knuth, Boyer };
 
 // Records, in order, every change of a watched widget's enabled state.
 class EnabledTrace : public QObject
@@ -48,60 +47,6 @@ QString banner(char c)
 {
     const QString row(69, QLatin1Char(c));
     return "\n\n" + row + '\n' + row + '\n';
-}
-
-QPushButton *buttonOf(StringMatcherProbe &probe, int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return probe.naiveButton();
-    case Knuth: return probe.knuthButton();
-    default: return probe.boyerButton();
-    }
-}
-
-QLabel *labelOf(StringMatcherProbe &probe, int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return probe.naiveResult();
-    case Knuth: return probe.knuthResult();
-    default: return probe.boyerResult();
-    }
-}
-
-int columnOf(int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return 2;
-    case Knuth: return 0;
-    default: return 1;
-    }
-}
-
-int &firstMsOf(StringMatcherProbe &probe, int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return probe.naiveFirstMs();
-    case Knuth: return probe.knuthFirstMs();
-    default: return probe.boyerFirstMs();
-    }
-}
-
-int &totalMsOf(StringMatcherProbe &probe, int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return probe.naiveTotalMs();
-    case Knuth: return probe.knuthTotalMs();
-    default: return probe.boyerTotalMs();
-    }
-}
-
-int runCommand(StringMatcher &window, int algorithm)
-{
-    switch (algorithm) {
-    case Naive: return window.startNaiveSearch();
-    case Knuth: return window.startKnuthSearch();
-    default: return window.startBoyerSearch();
-    }
 }
 
 // The mouse comes in (clearing the placeholder), the text is typed, the mouse
@@ -164,8 +109,9 @@ char *toString(const Column &c)
                    + QByteArray::number(c.matchesFound) + ", " + QByteArray::number(c.totalTimeTaken));
 }
 
-Column columnFigures(StringMatcherProbe &probe, int column)
+Column columnFigures(StringMatcherProbe &probe, const AlgorithmEntry &algorithm)
 {
+    const int column = algorithm.column;
     return {probe.timeTillMatch()[column], probe.matchPosition()[column], probe.matchesFound()[column],
             probe.totalTimeTaken()[column]};
 }
@@ -195,7 +141,7 @@ private slots:
 
 void tst_Commands::search_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("message"); // null: leave the box as it starts
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("all");
@@ -212,28 +158,28 @@ void tst_Commands::search_data()
     const QString size36 = "Pattern size is 3 and message size is 6\n";
     const QString size32 = "Pattern size is 3 and message size is 2\n";
 
-    QTest::newRow("naive-once") << int(Naive) << u"abcdef"_s << u"cd"_s << false
+    QTest::newRow("naive-once") << &Algorithms::naive << u"abcdef"_s << u"cd"_s << false
         << size26 + banner('=') + naiveOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("naive-several") << int(Naive) << u"abcabc"_s << u"abc"_s << true
+    QTest::newRow("naive-several") << &Algorithms::naive << u"abcabc"_s << u"abc"_s << true
         << size36 + banner('=') + "\n\nNaive: Search String found 2 times!\n"
                                   "\nNaive: Total Running Time: {T} milliseconds.\n"
                                   "\nNaive: First match took {F} milliseconds and as at position 1\n"
         << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
-    QTest::newRow("naive-overlapping") << int(Naive) << u"xaaaa"_s << u"aa"_s << true
+    QTest::newRow("naive-overlapping") << &Algorithms::naive << u"xaaaa"_s << u"aa"_s << true
         << "Pattern size is 2 and message size is 5\n" + banner('=')
                + "\n\nNaive: Search String found 3 times!\n"
                  "\nNaive: Total Running Time: {T} milliseconds.\n"
                  "\nNaive: First match took {F} milliseconds and as at position 2\n"
         << u""_s << u"{F} ms\nPosition: 2"_s << 3 << 2;
-    QTest::newRow("naive-first-of-several") << int(Naive) << u"abcabc"_s << u"abc"_s << false
+    QTest::newRow("naive-first-of-several") << &Algorithms::naive << u"abcabc"_s << u"abc"_s << false
         << size36 + banner('=') + naiveOnce1 << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
-    QTest::newRow("naive-all-one-match") << int(Naive) << u"abcdef"_s << u"cd"_s << true
+    QTest::newRow("naive-all-one-match") << &Algorithms::naive << u"abcdef"_s << u"cd"_s << true
         << size26 + banner('=') + naiveOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("naive-not-found") << int(Naive) << u"abcdef"_s << u"xy"_s << true
+    QTest::newRow("naive-not-found") << &Algorithms::naive << u"abcdef"_s << u"xy"_s << true
         << size26 + banner('=') + naiveNotFound << u""_s << u""_s << 0 << 0;
-    QTest::newRow("naive-longer-pattern") << int(Naive) << u"ab"_s << u"abc"_s << false
+    QTest::newRow("naive-longer-pattern") << &Algorithms::naive << u"ab"_s << u"abc"_s << false
         << size32 + banner('=') + naiveNotFound << u""_s << u""_s << 0 << 0;
-    QTest::newRow("naive-untouched-boxes") << int(Naive) << QString() << QString() << false
+    QTest::newRow("naive-untouched-boxes") << &Algorithms::naive << QString() << QString() << false
         << "Pattern size is 1 and message size is 1\n" + banner('=') + naiveOnce1
         << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
 
@@ -242,25 +188,25 @@ void tst_Commands::search_data()
     const QString echoCd = "abcdef\n\nuhhhhcd\n";
     const QString echoAbc = "abcabc\n\nuhhhhabc\n";
 
-    QTest::newRow("knuth-once") << int(Knuth) << u"abcdef"_s << u"cd"_s << false
+    QTest::newRow("knuth-once") << &Algorithms::knuth << u"abcdef"_s << u"cd"_s << false
         << size26 + echoCd + banner('+') + knuthOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("knuth-several") << int(Knuth) << u"abcabc"_s << u"abc"_s << true
+    QTest::newRow("knuth-several") << &Algorithms::knuth << u"abcabc"_s << u"abc"_s << true
         << size36 + echoAbc + banner('+') + "\n\nKNP: String found 2 times!\n"
                                             "\nKNP: Total Running Time: {T} milliseconds.\n"
                                             "\nKNP: First match took {F} milliseconds and as at position 1\n"
         << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
-    QTest::newRow("knuth-first-of-several") << int(Knuth) << u"abcabc"_s << u"abc"_s << false
+    QTest::newRow("knuth-first-of-several") << &Algorithms::knuth << u"abcabc"_s << u"abc"_s << false
         << size36 + echoAbc + banner('+')
                + "\n\nKNP: String found once at position 1 and took {F} milliseconds to complete.\n"
         << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
-    QTest::newRow("knuth-all-one-match") << int(Knuth) << u"abcdef"_s << u"cd"_s << true
+    QTest::newRow("knuth-all-one-match") << &Algorithms::knuth << u"abcdef"_s << u"cd"_s << true
         << size26 + echoCd + banner('+') + knuthOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("knuth-not-found") << int(Knuth) << u"abcdef"_s << u"xy"_s << false
+    QTest::newRow("knuth-not-found") << &Algorithms::knuth << u"abcdef"_s << u"xy"_s << false
         << size26 + "abcdef\n\nuhhhhxy\n" + banner('+') + knuthNotFound << u"Not found!"_s << u""_s << 0 << 0;
-    QTest::newRow("knuth-longer-pattern") << int(Knuth) << u"ab"_s << u"abc"_s << true
+    QTest::newRow("knuth-longer-pattern") << &Algorithms::knuth << u"ab"_s << u"abc"_s << true
         << size32 + "ab\n\nuhhhhabc\n" + banner('+') + knuthNotFound << u"Not found!"_s << u""_s << 0 << 0;
     // The echo is Latin-1: é is one byte, a character beyond Latin-1 becomes '?'.
-    QTest::newRow("knuth-latin1-echo") << int(Knuth) << QString::fromUtf8("café €!") << QString::fromUtf8("é €") << false
+    QTest::newRow("knuth-latin1-echo") << &Algorithms::knuth << QString::fromUtf8("café €!") << QString::fromUtf8("é €") << false
         << "Pattern size is 3 and message size is 7\n" + QString::fromUtf8("café ?!\n\nuhhhhé ?\n") + banner('+')
                + "\n\nKNP: String found once at position 4 and took {F} milliseconds to complete.\n"
         << u""_s << u"{F} ms\nPosition: 4"_s << 1 << 4;
@@ -268,28 +214,28 @@ void tst_Commands::search_data()
     const QString boyerOnce3 = "\n\nHorspool: String found once at position 3 and took {F} milliseconds to complete.\n";
     const QString boyerNotFound = "\nHorspool: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n";
 
-    QTest::newRow("boyer-once") << int(Boyer) << u"abcdef"_s << u"cd"_s << false
+    QTest::newRow("boyer-once") << &Algorithms::horspool << u"abcdef"_s << u"cd"_s << false
         << size26 + banner('-') + boyerOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("boyer-several") << int(Boyer) << u"abcabc"_s << u"abc"_s << true
+    QTest::newRow("boyer-several") << &Algorithms::horspool << u"abcabc"_s << u"abc"_s << true
         << size36 + banner('-') + "\n\nHorspool: Search String found 2 times!\n"
                                   "\nHorspool: Total Running Time: {T} milliseconds.\n"
                                   "\nHorspool: First match took {F} milliseconds and as at position 1\n"
         << u""_s << u"{F} ms\nPosition: 1"_s << 2 << 1;
-    QTest::newRow("boyer-first-of-several") << int(Boyer) << u"abcabc"_s << u"abc"_s << false
+    QTest::newRow("boyer-first-of-several") << &Algorithms::horspool << u"abcabc"_s << u"abc"_s << false
         << size36 + banner('-')
                + "\n\nHorspool: String found once at position 1 and took {F} milliseconds to complete.\n"
         << u""_s << u"{F} ms\nPosition: 1"_s << 1 << 1;
-    QTest::newRow("boyer-all-one-match") << int(Boyer) << u"abcdef"_s << u"cd"_s << true
+    QTest::newRow("boyer-all-one-match") << &Algorithms::horspool << u"abcdef"_s << u"cd"_s << true
         << size26 + banner('-') + boyerOnce3 << u""_s << u"{F} ms\nPosition: 3"_s << 1 << 3;
-    QTest::newRow("boyer-not-found") << int(Boyer) << u"xyz"_s << u"q"_s << false
+    QTest::newRow("boyer-not-found") << &Algorithms::horspool << u"xyz"_s << u"q"_s << false
         << "Pattern size is 1 and message size is 3\n" + banner('-') + boyerNotFound << u""_s << u""_s << 0 << 0;
-    QTest::newRow("boyer-longer-pattern") << int(Boyer) << u"ab"_s << u"abc"_s << true
+    QTest::newRow("boyer-longer-pattern") << &Algorithms::horspool << u"ab"_s << u"abc"_s << true
         << size32 + banner('-') + boyerNotFound << u"Pattern not found!"_s << u""_s << 0 << 0;
 }
 
 void tst_Commands::search()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(bool, all);
@@ -312,21 +258,20 @@ void tst_Commands::search()
     QCOMPARE(probe.searchAllBox()->checkState(), all ? Qt::Checked : Qt::Unchecked);
 
     const auto [errText, outText] =
-        consoleTextOf([&] { QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton); });
+        consoleTextOf([&] { QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton); });
 
     const QRegularExpressionMatch logged = matchLog(log, errText);
     QVERIFY2(logged.hasMatch(), describe(log, errText).constData());
     QCOMPARE(outText, output);
     QCOMPARE(probe.searchAll(), all);
 
-    const int column = columnOf(algorithm);
-    const Column figures = columnFigures(probe, column);
+    const Column figures = columnFigures(probe, *algorithm);
     if (label.isEmpty()) {
-        QCOMPARE(labelOf(probe, algorithm)->text(), QString());
+        QCOMPARE(algorithm->resultIn(probe)->text(), QString());
         QCOMPARE(figures, (Column{0, 0, 0, 0}));
     } else {
         const QString firstMs = logged.captured(QStringLiteral("F"));
-        QCOMPARE(labelOf(probe, algorithm)->text(), QString(label).replace(QStringLiteral("{F}"), firstMs));
+        QCOMPARE(algorithm->resultIn(probe)->text(), QString(label).replace(QStringLiteral("{F}"), firstMs));
         QCOMPARE(figures.timeTillMatch, firstMs.toInt());
         QCOMPARE(figures.matchPosition, position);
         QCOMPARE(figures.matchesFound, matches);
@@ -338,15 +283,14 @@ void tst_Commands::search()
         else
             QVERIFY(figures.totalTimeTaken >= 0);
     }
-    for (int other = 0; other < 3; ++other) {
-        if (other != column)
-            QCOMPARE(columnFigures(probe, other), (Column{0, 0, 0, 0}));
+    for (const AlgorithmEntry *other : Algorithms::all) {
+        if (other != algorithm)
+            QCOMPARE(columnFigures(probe, *other), (Column{0, 0, 0, 0}));
     }
     QVERIFY(workingValuesAreZero(probe));
 
-    QCOMPARE(probe.naiveDone(), algorithm == Naive);
-    QCOMPARE(probe.knuthDone(), algorithm == Knuth);
-    QCOMPARE(probe.boyerDone(), algorithm == Boyer);
+    for (const AlgorithmEntry *each : Algorithms::all)
+        QCOMPARE(each->doneIn(probe), each == algorithm);
     QVERIFY(!probe.searchRunning());
     QVERIFY(probe.naiveButton()->isEnabled());
     QVERIFY(probe.knuthButton()->isEnabled());
@@ -356,7 +300,7 @@ void tst_Commands::search()
 
 void tst_Commands::figuresFlow_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("pattern"); // searched for in "abcabcd"
     QTest::addColumn<bool>("all");
     QTest::addColumn<int>("firstMs"); // as a slow search would leave them; -1: left alone
@@ -367,31 +311,20 @@ void tst_Commands::figuresFlow_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("storedTotal");
 
-    const struct
-    {
-        int algorithm;
-        const char *name;
-        QString prefix;
-        QString several;
-        QString notFound;
-    } families[] = {
-        {Naive, "naive", u"Naive"_s, u"Search String found"_s, u"Search String not found!"_s},
-        {Knuth, "knuth", u"KNP"_s, u"String found"_s, u"String not found!"_s},
-        {Boyer, "boyer", u"Horspool"_s, u"Search String found"_s, u"Search String not found!"_s},
-    };
-    for (const auto &f : families) {
-        const QString once = "\n\n" + f.prefix + ": String found once at position 6 and took 5 milliseconds to complete.\n";
-        QTest::addRow("%s-first-mode", f.name) << f.algorithm << u"cd"_s << false << 5 << -1
+    for (const AlgorithmEntry *f : Algorithms::all) {
+        const QString prefix = QString::fromLatin1(f->logPrefix);
+        const QString once = "\n\n" + prefix + ": String found once at position 6 and took 5 milliseconds to complete.\n";
+        QTest::addRow("%s-first-mode", f->tag) << f << u"cd"_s << false << 5 << -1
             << once << u"5 ms\nPosition: 6"_s << 1 << 6 << 0;
-        QTest::addRow("%s-all-one-match", f.name) << f.algorithm << u"cd"_s << true << 5 << 7
+        QTest::addRow("%s-all-one-match", f->tag) << f << u"cd"_s << true << 5 << 7
             << once << u"5 ms\nPosition: 6"_s << 1 << 6 << 7;
-        QTest::addRow("%s-several", f.name) << f.algorithm << u"bc"_s << true << 5 << 7
-            << "\n\n" + f.prefix + ": " + f.several + " 2 times!\n"
-               "\n" + f.prefix + ": Total Running Time: 7 milliseconds.\n"
-               "\n" + f.prefix + ": First match took 5 milliseconds and as at position 2\n"
+        QTest::addRow("%s-several", f->tag) << f << u"bc"_s << true << 5 << 7
+            << "\n\n" + prefix + ": " + f->logFound + " 2 times!\n"
+               "\n" + prefix + ": Total Running Time: 7 milliseconds.\n"
+               "\n" + prefix + ": First match took 5 milliseconds and as at position 2\n"
             << u"5 ms\nPosition: 2"_s << 2 << 2 << 7;
-        QTest::addRow("%s-not-found", f.name) << f.algorithm << u"da"_s << false << -1 << 7
-            << "\n" + f.prefix + ": " + f.notFound + "\nTook a time of 7 milliseconds to search the whole thing.\n"
+        QTest::addRow("%s-not-found", f->tag) << f << u"da"_s << false << -1 << 7
+            << "\n" + prefix + ": " + f->logNotFound + "\nTook a time of 7 milliseconds to search the whole thing.\n"
             << QString() << 0 << 0 << 0;
     }
 }
@@ -402,7 +335,7 @@ void tst_Commands::figuresFlow_data()
 // and both values must be back at 0 afterwards.
 void tst_Commands::figuresFlow()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, pattern);
     QFETCH(bool, all);
     QFETCH(int, firstMs);
@@ -436,43 +369,43 @@ void tst_Commands::figuresFlow()
                 return;
             injected = true;
             if (firstMs >= 0)
-                firstMsOf(probe, algorithm) = firstMs;
+                algorithm->firstMsIn(probe) = firstMs;
             if (totalMs >= 0)
-                totalMsOf(probe, algorithm) = totalMs;
+                algorithm->totalMsIn(probe) = totalMs;
         };
-        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+        QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton);
         errText = err.text();
     }
     QVERIFY(injected);
     QVERIFY2(errText.endsWith(result), describe(result, errText).constData());
-    QCOMPARE(labelOf(probe, algorithm)->text(), label);
+    QCOMPARE(algorithm->resultIn(probe)->text(), label);
     const Column expected = label.isEmpty() ? Column{0, 0, 0, 0} : Column{firstMs, position, matches, storedTotal};
-    QCOMPARE(columnFigures(probe, columnOf(algorithm)), expected);
-    QCOMPARE(firstMsOf(probe, algorithm), 0);
-    QCOMPARE(totalMsOf(probe, algorithm), 0);
+    QCOMPARE(columnFigures(probe, *algorithm), expected);
+    QCOMPARE(algorithm->firstMsIn(probe), 0);
+    QCOMPARE(algorithm->totalMsIn(probe), 0);
 }
 
 void tst_Commands::failedSearchKeepsResult_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QString>("notFoundLog");
     QTest::addColumn<QString>("notFoundOutput");
 
     const QString size = "Pattern size is 4 and message size is 6\n";
-    QTest::newRow("naive") << int(Naive)
+    QTest::newRow("naive") << &Algorithms::naive
         << size + banner('=') + "\nNaive: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
         << u""_s;
-    QTest::newRow("knuth") << int(Knuth)
+    QTest::newRow("knuth") << &Algorithms::knuth
         << size + "abcabc\n\nuhhhhabcx\n" + banner('+') + "\nKNP: String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
         << u"Not found!"_s;
-    QTest::newRow("boyer") << int(Boyer)
+    QTest::newRow("boyer") << &Algorithms::horspool
         << size + banner('-') + "\nHorspool: Search String not found!\nTook a time of {T} milliseconds to search the whole thing.\n"
         << u""_s;
 }
 
 void tst_Commands::failedSearchKeepsResult()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QString, notFoundLog);
     QFETCH(QString, notFoundOutput);
 
@@ -483,15 +416,14 @@ void tst_Commands::failedSearchKeepsResult()
     typeInto(probe.messageBox(), QStringLiteral("abcabc"));
     typeInto(probe.patternBox(), QStringLiteral("abc"));
     clickCheckBox(probe.searchAllBox());
-    QPushButton *button = buttonOf(probe, algorithm);
+    QPushButton *button = algorithm->buttonIn(probe);
     {
         StreamCapture err(std::cerr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    const int column = columnOf(algorithm);
-    const Column found = columnFigures(probe, column);
+    const Column found = columnFigures(probe, *algorithm);
     QCOMPARE(found.matchesFound, 2);
-    const QString foundLabel = labelOf(probe, algorithm)->text();
+    const QString foundLabel = algorithm->resultIn(probe)->text();
     QVERIFY(foundLabel.endsWith(QStringLiteral(" ms\nPosition: 1")));
 
     typeInto(probe.patternBox(), QStringLiteral("x"));
@@ -499,8 +431,8 @@ void tst_Commands::failedSearchKeepsResult()
     const auto [errText, outText] = consoleTextOf([&] { QTest::mouseClick(button, Qt::LeftButton); });
     QVERIFY2(matchLog(notFoundLog, errText).hasMatch(), describe(notFoundLog, errText).constData());
     QCOMPARE(outText, notFoundOutput);
-    QCOMPARE(labelOf(probe, algorithm)->text(), foundLabel);
-    QCOMPARE(columnFigures(probe, column), found);
+    QCOMPARE(algorithm->resultIn(probe)->text(), foundLabel);
+    QCOMPARE(columnFigures(probe, *algorithm), found);
     QVERIFY(workingValuesAreZero(probe));
 }
 
@@ -539,8 +471,9 @@ void tst_Commands::saveButton()
     StreamCapture out(std::cout);
     QString states;
     for (const QChar step : sequence) {
-        const int algorithm = step == 'n' ? Naive : step == 'k' ? Knuth : Boyer;
-        QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+        const AlgorithmEntry &algorithm =
+            step == 'n' ? Algorithms::naive : step == 'k' ? Algorithms::knuth : Algorithms::horspool;
+        QTest::mouseClick(algorithm.buttonIn(probe), Qt::LeftButton);
         states += probe.saveButton()->isEnabled() ? '1' : '0';
     }
     QCOMPARE(states, enabled);
@@ -548,16 +481,15 @@ void tst_Commands::saveButton()
 
 void tst_Commands::reentryGuard_data()
 {
-    QTest::addColumn<int>("algorithm");
-    QTest::newRow("naive") << int(Naive);
-    QTest::newRow("knuth") << int(Knuth);
-    QTest::newRow("boyer") << int(Boyer);
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
+        QTest::newRow(algorithm->tag) << algorithm;
 }
 
 // While a search runs, a command reached from inside it does nothing at all.
 void tst_Commands::reentryGuard()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
 
     StringMatcher window;
     window.show();
@@ -577,7 +509,7 @@ void tst_Commands::reentryGuard()
 
     probe.searchRunning() = true;
     int result = -2;
-    const auto [errText, outText] = consoleTextOf([&] { result = runCommand(window, algorithm); });
+    const auto [errText, outText] = consoleTextOf([&] { result = algorithm->runCommand(window); });
     QCOMPARE(result, 0);
     QCOMPARE(started.count(), 0);
     QCOMPARE(ended.count(), 0);
@@ -587,20 +519,20 @@ void tst_Commands::reentryGuard()
     QVERIFY(probe.searchRunning());
     QVERIFY(!probe.searchAll()); // the ticked box was not read
     QVERIFY(!probe.naiveDone() && !probe.knuthDone() && !probe.boyerDone());
-    QCOMPARE(labelOf(probe, algorithm)->text(), QString());
-    QCOMPARE(columnFigures(probe, columnOf(algorithm)), (Column{0, 0, 0, 0}));
+    QCOMPARE(algorithm->resultIn(probe)->text(), QString());
+    QCOMPARE(columnFigures(probe, *algorithm), (Column{0, 0, 0, 0}));
 }
 
 void tst_Commands::duringSearch_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<QStringList>("events");
 
-    QTest::newRow("naive") << int(Naive)
+    QTest::newRow("naive") << &Algorithms::naive
         << QStringList{"started", "knuth off", "boyer off", "searching", "knuth on", "boyer on", "ended"};
-    QTest::newRow("knuth") << int(Knuth)
+    QTest::newRow("knuth") << &Algorithms::knuth
         << QStringList{"started", "boyer off", "naive off", "searching", "boyer on", "naive on", "ended"};
-    QTest::newRow("boyer") << int(Boyer)
+    QTest::newRow("boyer") << &Algorithms::horspool
         << QStringList{"started", "knuth off", "naive off", "searching", "knuth on", "naive on", "ended"};
 }
 
@@ -608,7 +540,7 @@ void tst_Commands::duringSearch_data()
 // disabled while the algorithm runs, and all is undone at the end.
 void tst_Commands::duringSearch()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(QStringList, events);
 
     StringMatcher window;
@@ -636,7 +568,7 @@ void tst_Commands::duringSearch()
     });
     connect(&window, &StringMatcher::searchingEnded, &window, [&] { trace.events << QStringLiteral("ended"); });
 
-    QPushButton *own = buttonOf(probe, algorithm);
+    QPushButton *own = algorithm->buttonIn(probe);
     QList<QPushButton *> others{probe.naiveButton(), probe.knuthButton(), probe.boyerButton()};
     others.removeOne(own);
     bool sampled = false;
@@ -664,7 +596,7 @@ void tst_Commands::duringSearch()
     QVERIFY(ownEnabled);
     QVERIFY(saveDisabled);
     QCOMPARE(trace.events, events);
-    QCOMPARE(probe.matchesFound()[columnOf(algorithm)], 1);
+    QCOMPARE(probe.matchesFound()[algorithm->column], 1);
 
     // Unlocked again: typing reaches both boxes.
     QTest::keyClicks(probe.messageBox(), QStringLiteral("d"));
@@ -675,20 +607,18 @@ void tst_Commands::duringSearch()
 
 void tst_Commands::checkBoxReadAtStart_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("tickedAtStart");
-    QTest::newRow("naive-ticked") << int(Naive) << true;
-    QTest::newRow("naive-unticked") << int(Naive) << false;
-    QTest::newRow("knuth-ticked") << int(Knuth) << true;
-    QTest::newRow("knuth-unticked") << int(Knuth) << false;
-    QTest::newRow("boyer-ticked") << int(Boyer) << true;
-    QTest::newRow("boyer-unticked") << int(Boyer) << false;
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        QTest::addRow("%s-ticked", algorithm->tag) << algorithm << true;
+        QTest::addRow("%s-unticked", algorithm->tag) << algorithm << false;
+    }
 }
 
 // Clicking the check box while a search runs changes only the next search.
 void tst_Commands::checkBoxReadAtStart()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, tickedAtStart);
 
     StringMatcher window;
@@ -699,7 +629,7 @@ void tst_Commands::checkBoxReadAtStart()
     typeInto(probe.patternBox(), QStringLiteral("abc"));
     if (tickedAtStart)
         clickCheckBox(probe.searchAllBox());
-    const int column = columnOf(algorithm);
+    const int column = algorithm->column;
 
     StreamCapture err(std::cerr);
     StreamCapture out(std::cout);
@@ -710,14 +640,14 @@ void tst_Commands::checkBoxReadAtStart()
             clickCheckBox(probe.searchAllBox());
         }
     };
-    QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+    QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton);
     QVERIFY(clicked);
     QCOMPARE(probe.searchAllBox()->checkState(), tickedAtStart ? Qt::Unchecked : Qt::Checked);
     QCOMPARE(probe.searchAll(), tickedAtStart);
     QCOMPARE(probe.matchesFound()[column], tickedAtStart ? 2 : 1);
 
     err.onFlush = nullptr;
-    QTest::mouseClick(buttonOf(probe, algorithm), Qt::LeftButton);
+    QTest::mouseClick(algorithm->buttonIn(probe), Qt::LeftButton);
     QCOMPARE(probe.searchAll(), !tickedAtStart);
     QCOMPARE(probe.matchesFound()[column], tickedAtStart ? 1 : 2);
 }

@@ -3,7 +3,7 @@
 // times the window shows are the algorithms' own costs. Counts and positions
 // are checked together, in both modes.
 
-#include "countedsearches.h"
+#include "algorithmtable.h"
 #include "searchreference.h"
 
 #include <QtTest>
@@ -12,8 +12,6 @@
 #include <random>
 
 namespace {
-
-const Scan allScans[] = {Scan::Naive, Scan::KnuthMorrisPratt, Scan::Horspool};
 
 const QChar zhong(0x4E2D);
 const QChar wen(0x6587);
@@ -86,14 +84,15 @@ void tst_Comparisons::textbookCounts()
     QFETCH(Expected, knuth);
     QFETCH(Expected, horspool);
 
-    const Expected wanted[] = {naive, knuth, horspool};
+    const Expected wanted[] = {naive, knuth, horspool}; // in the order of Algorithms::all
     for (int i = 0; i < 3; ++i) {
+        const AlgorithmEntry &algorithm = *Algorithms::all[i];
         for (const bool all : {true, false}) {
-            const Counted got = runCounted(allScans[i], Implementation::Textbook, message, pattern, all);
+            const Counted got = algorithm.counted(Implementation::Textbook, message, pattern, all);
             QCOMPARE(got.positions, referenceMatches(message, pattern, all));
             QVERIFY2(got.comparisons == (all ? wanted[i].all : wanted[i].first),
                      qPrintable(QStringLiteral("textbook %1 (%2) made %3 comparisons, want %4")
-                                    .arg(nameOf(allScans[i]), all ? "all" : "first")
+                                    .arg(algorithm.name, all ? "all" : "first")
                                     .arg(got.comparisons)
                                     .arg(all ? wanted[i].all : wanted[i].first)));
         }
@@ -155,11 +154,11 @@ void tst_Comparisons::programMatchesTextbook()
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const Scan scan : allScans) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const bool all : {true, false}) {
-            const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
-            const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
-            const QString context = QStringLiteral("%1 (%2)").arg(nameOf(scan), all ? "all" : "first");
+            const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
+            const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
+            const QString context = QStringLiteral("%1 (%2)").arg(algorithm->name, all ? "all" : "first");
             QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
             QVERIFY2(textbook.positions == program.positions, qPrintable(context));
             QVERIFY2(program.comparisons == textbook.comparisons,
@@ -190,14 +189,14 @@ void tst_Comparisons::randomTexts()
         const QString pattern = below(3) == 0 && !message.isEmpty()
             ? message.mid(below(int(message.size())), 1 + below(12))
             : randomText(letters, 1 + below(6));
-        for (const Scan scan : allScans) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
             for (const bool all : {true, false}) {
-                const Counted program = runCounted(scan, Implementation::Program, message, pattern, all);
-                const Counted textbook = runCounted(scan, Implementation::Textbook, message, pattern, all);
+                const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
+                const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
                 QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons,
                          qPrintable(QStringLiteral("case %1, %2 (%3): %4 comparisons, the textbook makes %5")
                                         .arg(c)
-                                        .arg(nameOf(scan), all ? "all" : "first")
+                                        .arg(algorithm->name, all ? "all" : "first")
                                         .arg(program.comparisons)
                                         .arg(textbook.comparisons)));
             }

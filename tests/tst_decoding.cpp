@@ -2,7 +2,7 @@
 // Latin-1, a character per byte), and that reading a file in pieces, with
 // cuts anywhere, decodes it as read whole.
 
-#include "stringmatcher.h"
+#include "textfile.h"
 #include "utf8decoder.h"
 
 #include <QtTest>
@@ -27,6 +27,8 @@ private slots:
     void utf8();
     void inPieces_data();
     void inPieces();
+    void refusedEarly_data();
+    void refusedEarly();
 };
 
 // A null expected text: not well formed, so the Latin-1 reading.
@@ -81,7 +83,7 @@ void tst_Decoding::utf8()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    const QString text = StringMatcher::decodeText(bytes);
+    const QString text = decodeText(bytes);
     if (expected.isNull()) {
         QCOMPARE(text, QString::fromLatin1(bytes));
     } else {
@@ -120,6 +122,47 @@ void tst_Decoding::inPieces()
             }
         }
     }
+}
+
+void tst_Decoding::refusedEarly_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<int>("refusedAt"); // the piece whose decoding says no
+
+    // A piece ends inside a sequence whose bytes so far cannot go on to a
+    // well-formed one: too long a form, a surrogate, above U+10FFFF.
+    QTest::newRow("overlong-3") << QByteArrayList{"ab\xE0\x80", "\x80"} << 0;
+    QTest::newRow("overlong-4") << QByteArrayList{"\xF0\x8F", "\xBF\xBF"} << 0;
+    QTest::newRow("above-unicode") << QByteArrayList{"\xF4\x90", "\x80\x80"} << 0;
+    QTest::newRow("surrogate") << QByteArrayList{"\xED\xA0", "\x80"} << 0;
+    QTest::newRow("lead-then-ascii") << QByteArrayList{"\xE2\x82", "A", "z"} << 1;
+    // The sequence kept from an earlier piece, refused as its next bytes come.
+    QTest::newRow("kept-overlong") << QByteArrayList{"\xE0", "\x9F", "\xBF"} << 1;
+    QTest::newRow("kept-above-unicode") << QByteArrayList{"x\xF4", "\x90", "\x80\x80"} << 1;
+    QTest::newRow("kept-third-byte") << QByteArrayList{"\xF0", "\x90", "A", "\x80"} << 2;
+    // Cut at the same places, but well formed: never refused.
+    QTest::newRow("lowest-3") << QByteArrayList{"\xE0\xA0", "\x80"} << -1;
+    QTest::newRow("lowest-4") << QByteArrayList{"\xF0", "\x90", "\x80", "\x80"} << -1;
+    QTest::newRow("highest-4") << QByteArrayList{"\xF4\x8F", "\xBF\xBF"} << -1;
+    QTest::newRow("below-surrogates") << QByteArrayList{"\xED\x9F", "\xBF"} << -1;
+}
+
+// A piece is refused as soon as the bytes so far cannot be well formed, not
+// only once the sequence's last byte has come, so that a file turns to
+// Latin-1 without being read further than it must.
+void tst_Decoding::refusedEarly()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(int, refusedAt);
+    std::vector<char16_t> out(size_t(pieces.join().size()) + 1);
+    Utf8Decoder decoder(out.data());
+    for (int i = 0; i < pieces.size(); ++i) {
+        const bool accepted = decoder.decode(reinterpret_cast<const uchar *>(pieces[i].constData()), pieces[i].size());
+        QVERIFY2(accepted == (refusedAt < 0 || i < refusedAt), qPrintable(QStringLiteral("piece %1").arg(i)));
+        if (!accepted)
+            break;
+    }
+    QCOMPARE(decoder.finished(), refusedAt < 0);
 }
 
 QTEST_APPLESS_MAIN(tst_Decoding)

@@ -3,6 +3,7 @@
 // and that every refused load says why and changes nothing.
 
 #include "boxevents.h"
+#include "filebytes.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -11,6 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QProgressDialog>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -39,16 +45,22 @@ struct LoadState
         QCOMPARE(probe.messageBox()->toPlainText(), messageShown);
         QCOMPARE(probe.patternBox()->toPlainText(), patternShown);
     }
+    // Fails the test unless the target's box still acts as a placeholder:
+    // entry clears it, leaving puts it back (the pattern's without its
+    // second line, the hint shown only at start).
+    void verifyStillPlaceholder(StringMatcherProbe &probe, bool isMessage) const
+    {
+        myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
+        const QString shown = isMessage ? messageShown : patternShown;
+        sendEnter(box);
+        QCOMPARE(box->toPlainText(), QString());
+        sendLeave(box);
+        QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+    }
     QString messageText, patternText;
     bool messageEdited, patternEdited;
     QString messageShown, patternShown;
 };
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString everyByteAsLatin1()
 {
@@ -57,6 +69,72 @@ QString everyByteAsLatin1()
         text.append(QChar(byte));
     return text;
 }
+
+// Looks, while a load runs, for its progress dialog, and does `act` to it
+// once, on first sight.
+class ProgressWatch
+{
+public:
+    explicit ProgressWatch(std::function<void(QProgressDialog *)> act = {}) : act(std::move(act))
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || seen.exchange(true))
+                return;
+            label = dialog->labelText();
+            if (this->act)
+                this->act(dialog);
+        });
+        timer.start();
+    }
+    std::atomic<bool> seen{false};
+    QString label; // the dialog's text when first seen
+
+private:
+    std::function<void(QProgressDialog *)> act;
+    QTimer timer;
+};
+
+// Opens the pipe for writing, in a thread of its own, once `ready` holds or
+// at the latest after ten seconds, and sends `bytes`. With nothing to send
+// it serves as a watchdog: a load that offers no way out is ended (the
+// writer goes at once), so that the test fails instead of hanging.
+class PipeWriter
+{
+public:
+    PipeWriter(const QByteArray &name, QByteArray bytes, std::function<bool()> ready)
+        : thread([this, name, bytes = std::move(bytes), ready = std::move(ready)] {
+              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (!stopped && !ready() && std::chrono::steady_clock::now() < deadline)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (stopped)
+                  return;
+              // Without waiting: where no load has the pipe open, there is no one to write to.
+              const int handle = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+              if (handle < 0)
+                  return;
+              ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+              for (qsizetype written = 0; written < bytes.size();) {
+                  const ssize_t step = ::write(handle, bytes.constData() + written, size_t(bytes.size() - written));
+                  if (step <= 0)
+                      break;
+                  written += step;
+              }
+              ::close(handle);
+          })
+    {
+    }
+    ~PipeWriter()
+    {
+        stopped = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> stopped{false};
+    std::thread thread;
+};
 
 } // namespace
 
@@ -75,6 +153,9 @@ private slots:
     void refused_data();
     void refused();
     void fromPipe();
+    void pipeWithoutWriter_data();
+    void pipeWithoutWriter();
+    void lateWriter();
     void moreThanItsSize();
 
 private:
@@ -162,7 +243,7 @@ void tst_Files::load()
     answers.chooseFile(path);
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.fileDialogs.size(), 1);
     QCOMPARE(answers.fileDialogs[0].title, QStringLiteral("Open File"));
@@ -227,7 +308,7 @@ void tst_Files::laterInputWins()
     answers.chooseFile(first);
     QTest::mouseClick(probe.messageBrowse(), Qt::LeftButton);
     QCOMPARE(probe.messageText(), QStringLiteral("first file"));
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
 }
 
@@ -257,7 +338,7 @@ void tst_Files::cancelledDialog()
     answers.closeWarning();
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(probe.openFileName(), QString());
     QCOMPARE(answers.warnings.size(), 1);
@@ -322,7 +403,7 @@ void tst_Files::refused()
     answers.closeWarning();
     window.readFile(path, target);
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.warnings.size(), 1);
     QCOMPARE(answers.warnings[0].title, QStringLiteral("Unable to read"));
@@ -334,14 +415,7 @@ void tst_Files::refused()
     if (QTest::currentTestFailed())
         return;
 
-    // Still a placeholder: entry clears it, leaving puts it back (the
-    // pattern's without its second line, the hint shown only at start).
-    myTextEdit *box = isMessage ? probe.messageBox() : probe.patternBox();
-    const QString shown = isMessage ? before.messageShown : before.patternShown;
-    sendEnter(box);
-    QCOMPARE(box->toPlainText(), QString());
-    sendLeave(box);
-    QCOMPARE(box->toPlainText(), shown.section(QLatin1Char('\n'), 0, 0));
+    before.verifyStillPlaceholder(probe, isMessage);
 }
 
 // A pipe has no size: what its writer sends, more than one read takes, is
@@ -375,7 +449,98 @@ void tst_Files::fromPipe()
     if (release >= 0)
         ::close(release);
 
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
+    QCOMPARE(probe.messageText().size(), QString::fromUtf8(sent).size());
+    QCOMPARE(probe.messageText(), QString::fromUtf8(sent));
+    QVERIFY(probe.messageEdited());
+}
+
+void tst_Files::pipeWithoutWriter_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("cancel") << "message" << "cancel";
+    QTest::newRow("close-dialog") << "pattern" << "close-dialog";
+    QTest::newRow("close-window") << "message" << "close-window";
+}
+
+// A pipe that no program writes to: the load waits, but with a way out.
+// Soon a progress dialog shows; Cancel, closing it, or closing the window
+// ends the load, with no warning, and leaves everything as it was.
+void tst_Files::pipeWithoutWriter()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, stop);
+    const bool isMessage = target == QLatin1String("message");
+    const QString path = directory->filePath(QStringLiteral("pipe"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY2(::mkfifo(name.constData(), 0600) == 0, strerror(errno));
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const LoadState before(probe);
+
+    ModalAnswers answers; // none expected
+    ProgressWatch watch([&stop, &window](QProgressDialog *dialog) {
+        if (stop == QLatin1String("cancel")) {
+            auto *cancel = dialog->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (stop == QLatin1String("close-dialog")) {
+            dialog->close();
+        } else {
+            window.close();
+        }
+    });
+    {
+        PipeWriter watchdog(name, QByteArray(), [] { return false; });
+        window.readFile(path, target);
+    }
+
+    QVERIFY2(watch.seen, "no progress dialog came");
+    QVERIFY2(watch.label.contains(path), qPrintable(watch.label));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(answers.warnings.size(), 0);
+    before.verifyUnchanged(probe);
+    if (QTest::currentTestFailed())
+        return;
+
+    before.verifyStillPlaceholder(probe, isMessage);
+}
+
+// A writer that comes only after the progress dialog has shown, a second or
+// more into the load, and sends in several writes: read to its end and
+// loaded whole, and the dialog goes.
+void tst_Files::lateWriter()
+{
+    const QString path = directory->filePath(QStringLiteral("pipe"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY2(::mkfifo(name.constData(), 0600) == 0, strerror(errno));
+    QByteArray sent;
+    for (int i = 0; sent.size() < (3 << 20); ++i)
+        sent += "line " + QByteArray::number(i) + " \xce\xb1\n";
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalAnswers answers; // none expected
+    ProgressWatch watch;
+    {
+        QElapsedTimer since;
+        since.start();
+        PipeWriter writer(name, sent, [&watch, since] { return watch.seen && since.elapsed() >= 1000; });
+        window.readFile(path, QStringLiteral("message"));
+    }
+
+    QVERIFY2(watch.seen, "no progress dialog came");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    QCOMPARE(answers.warnings.size(), 0);
     QCOMPARE(probe.messageText().size(), QString::fromUtf8(sent).size());
     QCOMPARE(probe.messageText(), QString::fromUtf8(sent));
     QVERIFY(probe.messageEdited());
@@ -397,7 +562,7 @@ void tst_Files::moreThanItsSize()
     ModalAnswers answers; // none expected
     window.readFile(path, QStringLiteral("message"));
 
-    QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(QLatin1Char('\n'))));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText(), QString::fromUtf8(held));
     QVERIFY(probe.messageEdited());
 }

@@ -1,16 +1,15 @@
 // Hostile files: whatever bytes a file holds, loading it keeps one character
 // per decoded unit, and every search over it still agrees with std::search.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
+#include "filebytes.h"
+#include "modalanswers.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -49,27 +48,7 @@ QByteArray utf32Bytes(const QList<char32_t> &values, bool bigEndian)
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QStringLiteral("input"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-// Loads through the real readFile; a warning box, which should not come, is
-// closed and its text returned so that the test fails instead of hanging.
-QString loadReportingWarning(StringMatcher &window, const QString &path, const QString &target)
-{
-    QString warning;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&warning] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            warning = box->windowTitle() + QLatin1String(": ") + box->text();
-            box->reject();
-        }
-    });
-    closer.start(20);
-    window.readFile(path, target);
-    return warning;
+    return writeBytes(path, bytes) ? path : QString();
 }
 
 // The three algorithms over the given texts, in both modes.
@@ -80,9 +59,8 @@ void checkAlgorithms(StringMatcher &window, const QString &message, const QStrin
     for (const bool all : {false, true}) {
         probe.searchAll() = all;
         const MatchList expected = referenceMatches(message, pattern, all);
-        QCOMPARE(window.NAIVE(message, pattern), expected);
-        QCOMPARE(window.KNUTHMORRIS(message, pattern), expected);
-        QCOMPARE(window.HORSPOOL(message, pattern), referenceHorspool(message, pattern, all));
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            QCOMPARE(algorithm->run(window, message, pattern), algorithm->answerFor(expected));
     }
 }
 
@@ -95,14 +73,14 @@ void checkCommands(StringMatcher &window)
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
         const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);
-        probe.matchesFound()[0] = probe.matchesFound()[1] = probe.matchesFound()[2] = 0;
-        probe.matchPosition()[0] = probe.matchPosition()[1] = probe.matchPosition()[2] = 0;
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
         QCOMPARE(window.startKnuthSearch(), expected.isEmpty() ? -1 : 0);
         QCOMPARE(window.startBoyerSearch(), 0);
         QCOMPARE(window.startNaiveSearch(), 0);
-        for (int column = 0; column < 3; ++column) {
-            QCOMPARE(probe.matchesFound()[column], int(expected.size()));
-            QCOMPARE(probe.matchPosition()[column], expected.isEmpty() ? 0 : expected.first() + 1);
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
+            QCOMPARE(probe.matchesFound()[algorithm->column], int(expected.size()));
+            QCOMPARE(probe.matchPosition()[algorithm->column], expected.isEmpty() ? 0 : expected.first() + 1);
         }
     }
 }
@@ -192,7 +170,9 @@ void tst_Hostile::loadAsMessage()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("message")), QString());
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("message"));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.messageText(), expected);
     QVERIFY(probe.messageEdited());
     QCOMPARE(probe.patternText(), QStringLiteral(" "));
@@ -220,7 +200,9 @@ void tst_Hostile::loadAsPattern()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    QCOMPARE(loadReportingWarning(window, path, QStringLiteral("pattern")), QString());
+    ModalAnswers answers; // none expected
+    window.readFile(path, QStringLiteral("pattern"));
+    VERIFY_NO_UNEXPECTED_DIALOG(answers);
     QCOMPARE(probe.patternText(), expected);
     QVERIFY(probe.patternEdited());
     QCOMPARE(probe.messageText(), QStringLiteral(" "));

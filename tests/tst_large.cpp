@@ -2,7 +2,9 @@
 // both modes, finds exactly the occurrences planted in it, and an empty
 // pattern matches at all n + 1 positions.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
+#include "filebytes.h"
 #include "stringmatcherprobe.h"
 
 #include <QFile>
@@ -18,19 +20,13 @@ namespace {
 constexpr qsizetype fileSize = qsizetype(256) << 20;
 const QString pattern = QStringLiteral("zazaz");
 
-enum Algorithm { Naive, Knuth, Horspool };
-
 // One algorithm over the window's stored message, its console lines (the
 // echo of the whole message among them) discarded.
-MatchList searchStored(StringMatcher &window, int algorithm, const QString &searched)
+MatchList searchStored(StringMatcher &window, const AlgorithmEntry &algorithm, const QString &searched)
 {
     const QString &message = StringMatcherProbe(window).messageText();
     ConsoleSilence quiet;
-    switch (algorithm) {
-    case Naive: return window.NAIVE(message, searched);
-    case Knuth: return window.KNUTHMORRIS(message, searched);
-    default: return window.HORSPOOL(message, searched);
-    }
+    return algorithm.run(window, message, searched);
 }
 
 } // namespace
@@ -87,10 +83,7 @@ void tst_Large::initTestCase()
     plant(fileSize - pattern.size(), false);
 
     messagePath = dir.filePath(QStringLiteral("message.txt"));
-    QFile file(messagePath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), fileSize);
-    QVERIFY(file.flush());
+    QVERIFY(writeBytes(messagePath, bytes));
 }
 
 void tst_Large::load(StringMatcher &window)
@@ -103,19 +96,17 @@ void tst_Large::load(StringMatcher &window)
 
 void tst_Large::algorithms_data()
 {
-    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("all");
-    QTest::newRow("naive-first") << int(Naive) << false;
-    QTest::newRow("naive-all") << int(Naive) << true;
-    QTest::newRow("knuth-first") << int(Knuth) << false;
-    QTest::newRow("knuth-all") << int(Knuth) << true;
-    QTest::newRow("horspool-first") << int(Horspool) << false;
-    QTest::newRow("horspool-all") << int(Horspool) << true;
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        QTest::addRow("%s-first", algorithm->tag) << algorithm << false;
+        QTest::addRow("%s-all", algorithm->tag) << algorithm << true;
+    }
 }
 
 void tst_Large::algorithms()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, all);
     StringMatcher window;
     StringMatcherProbe probe(window);
@@ -124,7 +115,7 @@ void tst_Large::algorithms()
         return;
     probe.searchAll() = all;
 
-    const MatchList found = searchStored(window, algorithm, pattern);
+    const MatchList found = searchStored(window, *algorithm, pattern);
     QCOMPARE(found, all ? planted : planted.first(1));
 }
 
@@ -143,13 +134,12 @@ void tst_Large::commandsLogToFile()
         std::filebuf log;
         QVERIFY(log.open(logPath.toStdString(), std::ios::out | std::ios::binary));
         ConsoleRedirect toFile(&log);
-        QCOMPARE(window.startNaiveSearch(), 0);
-        QCOMPARE(window.startKnuthSearch(), 0);
-        QCOMPARE(window.startBoyerSearch(), 0);
+        for (const AlgorithmEntry *algorithm : Algorithms::all)
+            QCOMPARE(algorithm->runCommand(window), 0);
     }
-    for (int column = 0; column < 3; ++column) {
-        QCOMPARE(probe.matchesFound()[column], int(planted.size()));
-        QCOMPARE(probe.matchPosition()[column], planted.first() + 1);
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        QCOMPARE(probe.matchesFound()[algorithm->column], int(planted.size()));
+        QCOMPARE(probe.matchPosition()[algorithm->column], planted.first() + 1);
     }
 
     QFile log(logPath);
@@ -159,22 +149,22 @@ void tst_Large::commandsLogToFile()
     const QByteArray sizeLine = "Pattern size is 5 and message size is " + QByteArray::number(fileSize) + '\n';
     QCOMPARE(text.count(sizeLine), 3);
     const QByteArray times = ' ' + QByteArray::number(planted.size()) + " times!\n";
-    for (const char *name :
-         {"\nNaive: Search String found", "\nKNP: String found", "\nHorspool: Search String found"})
-        QVERIFY2(text.contains(name + times), name);
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        const QByteArray found = QByteArray("\n") + algorithm->logPrefix + ": " + algorithm->logFound + times;
+        QVERIFY2(text.contains(found), found.constData());
+    }
 }
 
 void tst_Large::emptyPatternEverywhere_data()
 {
-    QTest::addColumn<int>("algorithm");
-    QTest::newRow("naive") << int(Naive);
-    QTest::newRow("knuth") << int(Knuth);
-    QTest::newRow("horspool") << int(Horspool);
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
+        QTest::newRow(algorithm->tag) << algorithm;
 }
 
 void tst_Large::emptyPatternEverywhere()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const AlgorithmEntry *, algorithm);
     StringMatcher window;
     StringMatcherProbe probe(window);
     load(window);
@@ -182,7 +172,7 @@ void tst_Large::emptyPatternEverywhere()
         return;
     probe.searchAll() = true;
 
-    const MatchList found = searchStored(window, algorithm, QString());
+    const MatchList found = searchStored(window, *algorithm, QString());
     QCOMPARE(found.size(), fileSize + 1);
     const qint32 *positions = found.constData();
     qsizetype wrong = 0;

@@ -2,31 +2,23 @@
 // two times it writes in each case, and that it touches no other algorithm's.
 // Only whether a value was written is checked, never what time it holds.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-// The six working values in declaration order, each pre-set to its own
-// sentinel so that a write to the wrong one shows.
-constexpr int valueCount = 6;
-const char *const valueNames[valueCount] = {"knuthFirstMs", "knuthTotalMs", "boyerFirstMs",
-                                             "boyerTotalMs", "naiveFirstMs", "naiveTotalMs"};
-constexpr int sentinel(int index) { return -7 - index; }
-
-int *valueAt(StringMatcherProbe &probe, int index)
+// Each working value is pre-set to a sentinel of its own, so that a write to
+// the wrong one shows.
+int sentinel(const AlgorithmEntry &algorithm, bool total)
 {
-    switch (index) {
-    case 0: return &probe.knuthFirstMs();
-    case 1: return &probe.knuthTotalMs();
-    case 2: return &probe.boyerFirstMs();
-    case 3: return &probe.boyerTotalMs();
-    case 4: return &probe.naiveFirstMs();
-    case 5: return &probe.naiveTotalMs();
-    }
-    return nullptr;
+    const auto at = std::find(std::begin(Algorithms::all), std::end(Algorithms::all), &algorithm);
+    return -7 - 2 * int(at - std::begin(Algorithms::all)) - int(total);
 }
 
 } // namespace
@@ -42,7 +34,7 @@ private slots:
 
 void tst_Record::workingValues_data()
 {
-    QTest::addColumn<int>("firstIndex"); // the algorithm's first-match value; its total follows
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
     QTest::addColumn<bool>("all");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
@@ -74,16 +66,10 @@ void tst_Record::workingValues_data()
         {"empty-both-first", false, "", "", true, false},
         {"empty-both-all", true, "", "", true, true},
     };
-    const struct
-    {
-        const char *name;
-        int firstIndex;
-    } algorithms[] = {{"naive", 4}, {"knuth", 0}, {"horspool", 2}};
-
-    for (const auto &algorithm : algorithms) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (const Case &c : cases) {
-            QTest::addRow("%s-%s", algorithm.name, c.name)
-                << algorithm.firstIndex << c.all << QString::fromUtf8(c.message)
+            QTest::addRow("%s-%s", algorithm->tag, c.name)
+                << algorithm << c.all << QString::fromUtf8(c.message)
                 << QString::fromUtf8(c.pattern) << c.firstWritten << c.totalWritten;
         }
     }
@@ -91,7 +77,7 @@ void tst_Record::workingValues_data()
 
 void tst_Record::workingValues()
 {
-    QFETCH(int, firstIndex);
+    QFETCH(const AlgorithmEntry *, algorithm);
     QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
@@ -100,31 +86,32 @@ void tst_Record::workingValues()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    for (int i = 0; i < valueCount; ++i)
-        *valueAt(probe, i) = sentinel(i);
+    for (const AlgorithmEntry *each : Algorithms::all) {
+        each->firstMsIn(probe) = sentinel(*each, false);
+        each->totalMsIn(probe) = sentinel(*each, true);
+    }
     probe.searchAll() = all;
 
     {
         ConsoleSilence quiet;
-        switch (firstIndex) {
-        case 0: window.KNUTHMORRIS(message, pattern); break;
-        case 2: window.HORSPOOL(message, pattern); break;
-        case 4: window.NAIVE(message, pattern); break;
-        }
+        algorithm->run(window, message, pattern);
     }
 
     QCOMPARE(probe.searchAll(), all);
-    for (int i = 0; i < valueCount; ++i) {
-        const int value = *valueAt(probe, i);
-        const bool written = (i == firstIndex && firstWritten) || (i == firstIndex + 1 && totalWritten);
-        if (written)
-            QVERIFY2(value >= 0, qPrintable(QStringLiteral("%1 holds %2, want a time (>= 0)")
-                                                .arg(QLatin1String(valueNames[i])).arg(value)));
-        else
-            QVERIFY2(value == sentinel(i), qPrintable(QStringLiteral("%1 holds %2, want it untouched (%3)")
-                                                          .arg(QLatin1String(valueNames[i]))
-                                                          .arg(value)
-                                                          .arg(sentinel(i))));
+    for (const AlgorithmEntry *each : Algorithms::all) {
+        for (const bool total : {false, true}) {
+            const int value = total ? each->totalMsIn(probe) : each->firstMsIn(probe);
+            const bool written = each == algorithm && (total ? totalWritten : firstWritten);
+            const QString name = QStringLiteral("%1's %2").arg(each->name, total ? "total time" : "first-match time");
+            if (written)
+                QVERIFY2(value >= 0, qPrintable(QStringLiteral("%1 holds %2, want a time (>= 0)").arg(name).arg(value)));
+            else
+                QVERIFY2(value == sentinel(*each, total),
+                         qPrintable(QStringLiteral("%1 holds %2, want it untouched (%3)")
+                                        .arg(name)
+                                        .arg(value)
+                                        .arg(sentinel(*each, total))));
+        }
     }
 }
 

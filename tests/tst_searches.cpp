@@ -2,8 +2,10 @@
 // positions in both modes, their "not found" answers, the Horspool shift table
 // and what they write to the console.
 
+#include "algorithmtable.h"
 #include "consolecapture.h"
 #include "searchkernels.h"
+#include "searchreference.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -14,57 +16,11 @@
 
 namespace {
 
-enum class Algorithm { Naive, Knuth, Horspool };
-const Algorithm allAlgorithms[] = {Algorithm::Naive, Algorithm::Knuth, Algorithm::Horspool};
-
-const char *nameOf(Algorithm algorithm)
-{
-    switch (algorithm) {
-    case Algorithm::Naive: return "NAIVE";
-    case Algorithm::Knuth: return "KNUTHMORRIS";
-    case Algorithm::Horspool: return "HORSPOOL";
-    }
-    return "?";
-}
-
-MatchList run(StringMatcher &window, Algorithm algorithm, bool all, const QString &message,
+MatchList run(StringMatcher &window, const AlgorithmEntry &algorithm, bool all, const QString &message,
               const QString &pattern)
 {
     StringMatcherProbe(window).searchAll() = all;
-    switch (algorithm) {
-    case Algorithm::Naive: return window.NAIVE(message, pattern);
-    case Algorithm::Knuth: return window.KNUTHMORRIS(message, pattern);
-    case Algorithm::Horspool: return window.HORSPOOL(message, pattern);
-    }
-    return {};
-}
-
-// What an algorithm must return for the given positions: Horspool alone marks
-// "nothing found" with the single entry -1.
-MatchList answerOf(Algorithm algorithm, const MatchList &positions)
-{
-    if (positions.isEmpty() && algorithm == Algorithm::Horspool)
-        return {-1};
-    return positions;
-}
-
-// Every start of pattern in message, overlapping ones included; an empty
-// pattern starts at each of 0..n.
-MatchList referencePositions(const QString &message, const QString &pattern)
-{
-    MatchList positions;
-    const QChar *begin = message.constBegin();
-    const QChar *end = message.constEnd();
-    for (const QChar *from = begin;;) {
-        const QChar *at = std::search(from, end, pattern.constBegin(), pattern.constEnd());
-        if (at == end && !pattern.isEmpty())
-            break;
-        positions.append(qint32(at - begin));
-        if (at == end)
-            break;
-        from = at + 1;
-    }
-    return positions;
+    return algorithm.run(window, message, pattern);
 }
 
 QString describe(const MatchList &list)
@@ -260,16 +216,16 @@ void tst_Searches::positions()
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(MatchList, expected);
-    QCOMPARE(referencePositions(message, pattern), expected); // guards the table itself
+    QCOMPARE(referenceMatches(message, pattern, true), expected); // guards the table itself
 
     StringMatcher window;
     ConsoleCapture console;
-    for (Algorithm algorithm : allAlgorithms) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (bool all : {false, true}) {
-            const MatchList want = answerOf(algorithm, all ? expected : expected.mid(0, 1));
-            const MatchList got = run(window, algorithm, all, message, pattern);
+            const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
+            const MatchList got = run(window, *algorithm, all, message, pattern);
             QVERIFY2(got == want, qPrintable(QStringLiteral("%1 in %2 mode: got %3, want %4")
-                                                 .arg(nameOf(algorithm))
+                                                 .arg(algorithm->name)
                                                  .arg(all ? "all-instances" : "first-match")
                                                  .arg(describe(got), describe(want))));
         }
@@ -329,15 +285,15 @@ void tst_Searches::sizeLine()
     StringMatcher window;
     ConsoleCapture console;
     const std::string horspoolOut = pattern.size() > message.size() ? "Pattern not found!" : "";
-    for (Algorithm algorithm : allAlgorithms) {
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
         for (bool all : {false, true}) {
-            run(window, algorithm, all, message, pattern);
+            run(window, *algorithm, all, message, pattern);
             const std::string err = console.takeErr();
             const std::string out = console.takeOut();
             QVERIFY2(err == line.toStdString(),
                      qPrintable(QStringLiteral("%1 wrote \"%2\" to standard error")
-                                    .arg(nameOf(algorithm), escaped(QString::fromStdString(err)))));
-            QCOMPARE(out, algorithm == Algorithm::Horspool ? horspoolOut : std::string());
+                                    .arg(algorithm->name, escaped(QString::fromStdString(err)))));
+            QCOMPARE(out, algorithm == &Algorithms::horspool ? horspoolOut : std::string());
         }
     }
 }
@@ -346,8 +302,8 @@ void tst_Searches::horspoolNoticeHasNoLineEnd()
 {
     StringMatcher window;
     ConsoleCapture console;
-    QCOMPARE(run(window, Algorithm::Horspool, false, QString(), QStringLiteral("a")), MatchList{-1});
-    QCOMPARE(run(window, Algorithm::Horspool, true, QString(), QStringLiteral("a")), MatchList{-1});
+    QCOMPARE(run(window, Algorithms::horspool, false, QString(), QStringLiteral("a")), MatchList{-1});
+    QCOMPARE(run(window, Algorithms::horspool, true, QString(), QStringLiteral("a")), MatchList{-1});
     QCOMPARE(console.takeOut(), std::string("Pattern not found!Pattern not found!"));
 }
 
@@ -393,18 +349,18 @@ void tst_Searches::randomAgainstStdSearch()
             pattern = randomText(alphabet, below(longCase ? 12 : 7));
         }
 
-        const MatchList expected = referencePositions(message, pattern);
+        const MatchList expected = referenceMatches(message, pattern, true);
         if (!expected.isEmpty())
             ++withMatches;
-        for (Algorithm algorithm : allAlgorithms) {
+        for (const AlgorithmEntry *algorithm : Algorithms::all) {
             for (bool all : {false, true}) {
-                const MatchList want = answerOf(algorithm, all ? expected : expected.mid(0, 1));
-                const MatchList got = run(window, algorithm, all, message, pattern);
+                const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
+                const MatchList got = run(window, *algorithm, all, message, pattern);
                 QVERIFY2(got == want,
                          qPrintable(QStringLiteral("case %1, %2 in %3 mode, message \"%4\", pattern "
                                                    "\"%5\": got %6, want %7")
                                         .arg(c)
-                                        .arg(nameOf(algorithm))
+                                        .arg(algorithm->name)
                                         .arg(all ? "all-instances" : "first-match")
                                         .arg(escaped(message), escaped(pattern), describe(got),
                                              describe(want))));

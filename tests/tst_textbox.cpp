@@ -1,11 +1,63 @@
-// The input box on its own: placeholder clearing, the leave report, the key
-// report and the search lock.
+// The input box on its own: placeholder clearing, the leave report, the
+// report of every edit, whatever makes it, and the search lock.
 
 #include "boxevents.h"
 #include "mytextedit.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A box whose protected way in for pasted and dropped text the test can call.
+class PastableBox : public myTextEdit
+{
+public:
+    using myTextEdit::myTextEdit;
+    using myTextEdit::insertFromMimeData;
+};
+
+// Runs an action of the box's own context menu, as a user picks it there.
+void pickFromMenu(QTextEdit &box, const char *action)
+{
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QAction *item = menu->findChild<QAction *>(QLatin1String(action));
+    QVERIFY2(item, action);
+    QVERIFY2(item->isEnabled(), action);
+    item->trigger();
+}
+
+// A drag from another program that ends over the box's viewport.
+void dropText(QTextEdit &box, const QString &text, QPoint at)
+{
+    QMimeData data;
+    data.setText(text);
+    QWidget *viewport = box.viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+}
+
+void sendInputMethod(QWidget *box, const QString &preedit, const QString &commit)
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(box, &event);
+}
+
+} // namespace
 
 class tst_TextBox : public QObject
 {
@@ -21,6 +73,10 @@ private slots:
     void leaveReportsName();
     void everyKeyIsReported_data();
     void everyKeyIsReported();
+    void everyEditIsReported_data();
+    void everyEditIsReported();
+    void editMarksUserText_data();
+    void editMarksUserText();
     void lock_data();
     void lock();
     void unlockAfterSearch();
@@ -169,6 +225,153 @@ void tst_TextBox::everyKeyIsReported()
 
     QCOMPARE(seen, QStringList{text});
     QCOMPARE(box.toPlainText(), text);
+}
+
+// Text that arrives without a key press is reported as a key press is: after
+// the change, so that a receiver reads the new text. A shown pre-edit string
+// is not text yet. Each row starts from "caf" with the cursor at its end.
+void tst_TextBox::everyEditIsReported_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("paste") << "paste" << "cafxyz";
+    QTest::newRow("paste-from-menu-over-selection") << "menu-paste-over-all" << "xyz";
+    QTest::newRow("insert-from-mime-data") << "mime-data" << "cafxyz";
+    QTest::newRow("cut-from-menu") << "menu-cut-all" << "";
+    QTest::newRow("delete-from-menu") << "menu-delete-all" << "";
+    QTest::newRow("drop") << "drop" << "cafxyz";
+    QTest::newRow("input-method-commit") << "commit" << "caf\u00e9";
+    QTest::newRow("input-method-pre-edit-then-commit") << "preedit-commit" << "caf\u00e9";
+    QTest::newRow("input-method-pre-edit-only") << "preedit" << "caf";
+    QTest::newRow("accessibility-insert") << "accessible-insert" << "caf\u00e9";
+    QTest::newRow("accessibility-replace") << "accessible-replace" << "cab";
+    // Undo and redo of a paste of as many characters as it replaced: the
+    // length alone does not tell that the text changed.
+    QTest::newRow("undo-from-menu") << "menu-undo" << "caf";
+    QTest::newRow("redo-from-menu") << "menu-redo" << "xyz";
+    QTest::newRow("undo") << "undo" << "caf";
+}
+
+void tst_TextBox::everyEditIsReported()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+
+    PastableBox box(QStringLiteral("placeholder"), nullptr);
+    box.resize(200, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(QStringLiteral("caf"));
+    box.moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    if (how == "menu-undo" || how == "menu-redo" || how == "undo") {
+        box.selectAll();
+        box.paste();
+        QCOMPARE(box.toPlainText(), QStringLiteral("xyz"));
+        if (how == "menu-redo")
+            box.undo();
+    }
+
+    QStringList seen;
+    connect(&box, &myTextEdit::stringChanged, &box, [&] {
+        seen << box.toPlainText();
+        return true;
+    });
+    QMimeData pasted;
+    pasted.setText(QStringLiteral("xyz"));
+    if (how == "paste") {
+        box.paste();
+    } else if (how == "menu-paste-over-all") {
+        pickFromMenu(box, "select-all");
+        pickFromMenu(box, "edit-paste");
+    } else if (how == "mime-data") {
+        box.insertFromMimeData(&pasted);
+    } else if (how == "menu-cut-all" || how == "menu-delete-all") {
+        pickFromMenu(box, "select-all");
+        pickFromMenu(box, how == "menu-cut-all" ? "edit-cut" : "edit-delete");
+    } else if (how == "drop") {
+        // Below the only line: the text goes to its end.
+        dropText(box, QStringLiteral("xyz"), QPoint(100, 150));
+    } else if (how == "commit") {
+        sendInputMethod(&box, QString(), QStringLiteral("\u00e9"));
+    } else if (how == "preedit-commit" || how == "preedit") {
+        sendInputMethod(&box, QStringLiteral("\u00b4"), QString()); // a dead key shows its accent
+        QVERIFY(seen.isEmpty());
+        if (how == "preedit-commit")
+            sendInputMethod(&box, QString(), QStringLiteral("\u00e9"));
+    } else if (how == "accessible-insert" || how == "accessible-replace") {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible);
+        QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+        if (!editable)
+            QSKIP("no editable text interface for a text box on this platform");
+        if (how == "accessible-insert")
+            editable->insertText(3, QStringLiteral("\u00e9"));
+        else
+            editable->replaceText(2, 3, QStringLiteral("b"));
+    } else if (how == "menu-undo") {
+        pickFromMenu(box, "edit-undo");
+    } else if (how == "menu-redo") {
+        pickFromMenu(box, "edit-redo");
+    } else {
+        box.undo();
+    }
+
+    QCOMPARE(box.toPlainText(), text);
+    if (how == "preedit") {
+        QCOMPARE(seen, QStringList());
+    } else {
+        QVERIFY2(!seen.isEmpty(), "the edit was not reported");
+        QCOMPARE(seen.last(), text);
+    }
+}
+
+// Pasted text counts as the user's own, as typed text does: mouse entry no
+// longer clears it, also in a box typed into and emptied before. A cut that
+// leaves the box empty makes it a placeholder box again.
+void tst_TextBox::editMarksUserText_data()
+{
+    QTest::addColumn<bool>("emptiedFirst");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("paste") << false << "paste" << "xyz";
+    QTest::newRow("typed-then-emptied-then-paste") << true << "paste" << "xyz";
+    QTest::newRow("cut-everything") << false << "cut" << "";
+    QTest::newRow("typed-then-emptied-then-cut-everything") << true << "cut" << "";
+}
+
+void tst_TextBox::editMarksUserText()
+{
+    QFETCH(bool, emptiedFirst);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+
+    myTextEdit box(QStringLiteral("placeholder"), nullptr);
+    box.resize(200, 200);
+    sendEnter(&box);
+    if (emptiedFirst) {
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    }
+    box.setText(QStringLiteral("shown"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QSignalSpy changes(&box, SIGNAL(stringChanged()));
+    pickFromMenu(box, "select-all");
+    pickFromMenu(box, edit == "paste" ? "edit-paste" : "edit-cut");
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(box.toPlainText(), text);
+
+    sendEnter(&box);
+    clickInside(&box);
+    QCOMPARE(box.toPlainText(), text);
+    if (text.isEmpty()) {
+        box.setText(QStringLiteral("again"));
+        sendEnter(&box);
+        QCOMPARE(box.toPlainText(), QString());
+    }
 }
 
 // While locked, keys and clicks never reach the box, entering still clears a

@@ -2,13 +2,22 @@
 // and the placeholder cycle of both input boxes driven by real events.
 
 #include "boxevents.h"
+#include "consolecapture.h"
 #include "stringmatcherprobe.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -70,6 +79,44 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
     captured->append(message.trimmed());
 }
 
+// Runs an action of the box's own context menu, as a user picks it there.
+void pickFromMenu(QTextEdit *box, const char *action)
+{
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    QAction *item = menu->findChild<QAction *>(QLatin1String(action));
+    QVERIFY2(item && item->isEnabled(), action);
+    item->trigger();
+}
+
+// Edits a box the way a data row names, each a way in that is no key press.
+void editWithoutKeys(QTextEdit *box, const QString &how, const QString &text)
+{
+    if (how == "paste-from-menu") {
+        QGuiApplication::clipboard()->setText(text);
+        pickFromMenu(box, "edit-paste");
+    } else if (how == "drop") {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(10, 10);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->viewport(), &drop);
+    } else if (how == "input-method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(box, &commit);
+    } else if (how == "accessibility") {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->insertText(0, text);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such edit: ") + how));
+    }
+}
+
 QStringList connectionDump(const QList<QObject *> &objects)
 {
     QStringList lines;
@@ -105,6 +152,13 @@ private slots:
     void keyThatChangesNothing();
     void boxEmptied_data();
     void boxEmptied();
+    void editWithoutKeysIsTaken_data();
+    void editWithoutKeysIsTaken();
+    void pasteOverTypedPattern();
+    void loadAndEditTakeTurns_data();
+    void loadAndEditTakeTurns();
+    void accessibleNames_data();
+    void accessibleNames();
 };
 
 void tst_Window::widgets_data()
@@ -521,6 +575,190 @@ void tst_Window::boxEmptied()
     sendEnter(in.box);
     QCOMPARE(in.box->toPlainText(), QString());
     QCOMPARE(in.text, QString(""));
+}
+
+void tst_Window::editWithoutKeysIsTaken_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how");
+
+    for (const char *name : {"message", "pattern"}) {
+        for (const char *how : {"paste-from-menu", "drop", "input-method", "accessibility", "undo-from-menu"})
+            QTest::addRow("%s-%s", name, how) << name << how;
+    }
+}
+
+// Text that reaches a box without a key press is the window's text as typed
+// text is: it replaces the stored text whole, marks the input edited, and the
+// placeholder is not put back over it.
+void tst_Window::editWithoutKeysIsTaken()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    const Input in = input(probe, name);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    if (how == "accessibility" && !QAccessible::queryAccessibleInterface(in.box)->editableTextInterface())
+        QSKIP("no editable text interface for a text box on this platform");
+
+    sendEnter(in.box);
+    QString shown = QStringLiteral("caf\u00e9");
+    if (how == "undo-from-menu") {
+        QTest::keyClicks(in.box, QStringLiteral("abc"));
+        in.box->selectAll();
+        editWithoutKeys(in.box, QStringLiteral("paste-from-menu"), QStringLiteral("xyz"));
+        QCOMPARE(in.text, QStringLiteral("xyz"));
+        pickFromMenu(in.box, "edit-undo");
+        shown = QStringLiteral("abc");
+    } else {
+        editWithoutKeys(in.box, how, shown);
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(in.box->toPlainText(), shown);
+    QCOMPARE(in.text, shown);
+    QVERIFY(in.edited);
+    sendLeave(in.box);
+    sendEnter(in.box);
+    QCOMPARE(in.box->toPlainText(), shown);
+    QCOMPARE(in.text, shown);
+}
+
+// The case as it was reported: a pattern typed, then a longer one pasted
+// over it from the context menu; the search must look for the pasted one.
+void tst_Window::pasteOverTypedPattern()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    sendEnter(probe.messageBox());
+    QTest::keyClicks(probe.messageBox(), QStringLiteral("abcabc"));
+    sendLeave(probe.messageBox());
+    sendEnter(probe.patternBox());
+    QTest::keyClicks(probe.patternBox(), QStringLiteral("abc"));
+    pickFromMenu(probe.patternBox(), "select-all");
+    QGuiApplication::clipboard()->setText(QStringLiteral("abcabc"));
+    pickFromMenu(probe.patternBox(), "edit-paste");
+    sendLeave(probe.patternBox());
+
+    QCOMPARE(probe.patternBox()->toPlainText(), QStringLiteral("abcabc"));
+    QCOMPARE(probe.patternText(), QStringLiteral("abcabc"));
+    const ConsoleText console = consoleTextOf([&] { window.startNaiveSearch(); });
+    QVERIFY2(console.err.startsWith(QLatin1String("Pattern size is 6 and message size is 6\n")),
+             qPrintable(console.err));
+}
+
+void tst_Window::loadAndEditTakeTurns_data()
+{
+    placeholderCycle_data();
+}
+
+// Whichever came last wins: a load over an edit, an edit of any kind over a
+// load. The window's own changes to the box (clearing it, putting the
+// placeholder back) are no edit and leave a loaded text alone.
+void tst_Window::loadAndEditTakeTurns()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("loaded.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("from the file"), qint64(13));
+    }
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    const Input in = input(probe, name);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    sendEnter(in.box);
+    QTest::keyClicks(in.box, QStringLiteral("typed"));
+    window.readFile(path, name);
+    QCOMPARE(in.text, QStringLiteral("from the file"));
+
+    sendLeave(in.box);
+    sendEnter(in.box);
+    clickInside(in.box);
+    window.resetText(name.toStdString());
+    QCOMPARE(in.text, QStringLiteral("from the file"));
+
+    in.box->selectAll();
+    editWithoutKeys(in.box, QStringLiteral("paste-from-menu"), QStringLiteral("pasted"));
+    QCOMPARE(in.text, QStringLiteral("pasted"));
+
+    window.readFile(path, name);
+    QCOMPARE(in.text, QStringLiteral("from the file"));
+    QCOMPARE(in.box->toPlainText(), QStringLiteral("pasted"));
+}
+
+// What a screen reader says for each part, through the toolkit's bridge.
+void tst_Window::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("window") << "String Searching Program";
+    QTest::newRow("resultsLabel") << "Results (Displayed after the algorithm finishes): ";
+    QTest::newRow("naiveHeading") << "Naive/Brute Force";
+    QTest::newRow("knuthHeading") << "Knuth Morris Pratt";
+    QTest::newRow("boyerHeading") << "Boyer/Horspool";
+    QTest::newRow("naiveResult") << "Naive/Brute Force result";
+    QTest::newRow("knuthResult") << "Knuth Morris Pratt result";
+    QTest::newRow("boyerResult") << "Boyer/Horspool result";
+    QTest::newRow("patternLabel") << "Pattern to Search For";
+    QTest::newRow("messageLabel") << "Message to Search";
+    QTest::newRow("messageBox") << "Message to Search";
+    QTest::newRow("patternBox") << "Pattern to Search For";
+    QTest::newRow("naiveButton") << "Naive Search";
+    QTest::newRow("knuthButton") << "Knuth Morris Search";
+    QTest::newRow("boyerButton") << "Boyer/Horspool";
+    QTest::newRow("messageBrowse") << "MBrowse";
+    QTest::newRow("patternBrowse") << "PBrowse";
+    QTest::newRow("searchAllBox") << "Search for All Instances of String";
+    QTest::newRow("introLabel") << "This program will take a message to search and a pattern to search for,\n"
+                                   "and perform the search with one of 3 timed algorithms.\n"
+                                   "It will then output the results to a file.";
+    QTest::newRow("saveButton") << "Save Recent Searches";
+}
+
+// The names stay when a result is shown, and the texts shown stay as they are.
+void tst_Window::accessibleNames()
+{
+    QFETCH(QString, name);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString member = QString::fromLatin1(QTest::currentDataTag());
+    QWidget *widget = member == "window" ? &window : members(probe).value(member);
+    QVERIFY(widget);
+    const QString shown = shownText(widget);
+
+    probe.messageText() = QStringLiteral("abcabc");
+    probe.patternText() = QStringLiteral("bc");
+    {
+        ConsoleSilence silence;
+        window.startNaiveSearch();
+        window.startKnuthSearch();
+        window.startBoyerSearch();
+    }
+    QVERIFY(!probe.naiveResult()->text().isEmpty());
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (member != "naiveResult" && member != "knuthResult" && member != "boyerResult")
+        QCOMPARE(shownText(widget), shown);
 }
 
 QTEST_MAIN(tst_Window)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Drives the real stringsearch program the way a user does: in its own X server
-# with a window manager, only through pointer moves, clicks and typed keys. It
-# types a message and a pattern, runs the three searches for all instances,
-# saves the report through the real save dialog and closes the window, then
-# checks the window's fixed size, the standard-error log character for
-# character (times as numbers), the report against the log and the exit status.
+# with a window manager, only through pointer moves, clicks, typed keys and a
+# paste with the middle button. It types a message, types the start of the
+# pattern and pastes the rest, runs the three searches for all instances,
+# opens the results label's tool tip, saves the report through the real save
+# dialog and closes the window, then checks the window's fixed size, the
+# standard-error log character for character (times as numbers), the report
+# against the log and the exit status.
 #
 # Usage: tests/e2e/run.sh path/to/stringsearch
 # STRINGSEARCH_RESULTS_PNG=path  also saves a screenshot of the window after the
@@ -33,27 +35,17 @@ naive_button=(10 475 150 60)
 knuth_button=(170 475 150 60)
 boyer_button=(330 475 150 60)
 save_button=(378 552 100 40)
+results_label=(20 560 400 20)
 # In the 30-pixel gap between the two boxes, inside neither.
 between_boxes=(230 255 30 200)
 
 # ---------------------------------------------------------------------------
 # Tools
 
-packages=(xvfb xdotool x11-utils openbox wmctrl)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/install-missing.sh"
+packages=(xvfb xdotool x11-utils openbox wmctrl xclip)
 [ -z "$screenshot" ] || packages+=(imagemagick)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "e2e: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+install_missing e2e "${packages[@]}"
 
 # ---------------------------------------------------------------------------
 # Everything this script starts, stopped on every way out
@@ -62,6 +54,7 @@ tmp=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 app_pid=
+xclip_pid=
 
 stop() {
     local pid=$1
@@ -79,6 +72,7 @@ finish() {
     local status=$?
     set +e
     stop "$app_pid"
+    stop "$xclip_pid"
     stop "$wm_pid"
     stop "$xvfb_pid"
     if [ "$status" -ne 0 ]; then
@@ -160,6 +154,11 @@ size_of() {
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'program specified minimum size: 500 by 700' <<<"$hints" || fail "minimum size hint: $hints"
 grep -q 'program specified maximum size: 500 by 700' <<<"$hints" || fail "maximum size hint: $hints"
+# Its own icon, for task bars and window switchers. Openbox puts a lone 48 by
+# 48 icon of its own on a window that sets none; ours comes in several sizes.
+icon_sizes=$(xprop -id "$window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr '\n' ' ') || true
+[ -n "$icon_sizes" ] && [ "$icon_sizes" != 'Icon (48 x 48) ' ] \
+    || fail "the window sets no icon of its own: _NET_WM_ICON holds ${icon_sizes:-nothing}"
 
 xdotool windowsize "$window" 800 400
 wmctrl -i -r "$window" -e 0,-1,-1,900,300
@@ -177,6 +176,7 @@ wmctrl -i -r "$window" -b remove,above
 
 # point X Y W H: moves the pointer to the middle of that rectangle of the window.
 point() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program stopped"
     xdotool mousemove --sync --window "$window" $(($1 + $3 / 2)) $(($2 + $4 / 2))
 }
 click() { # click X Y W H
@@ -196,10 +196,20 @@ wait_for 30 "the window to get the keyboard focus" has_focus "$window"
 point "${message_box[@]}"
 xdotool type --delay 20 "$message"
 point "${between_boxes[@]}"
-# The pattern box gets the focus by a click.
+# The pattern box gets the focus by a click. Its first two letters are typed,
+# the rest pasted from the PRIMARY selection with the middle button, which
+# puts it where the pointer is: below the text, at its end. The search must
+# look for the whole pattern, pasted part included.
 click "${pattern_box[@]}"
-xdotool type --delay 20 "$pattern"
+xdotool type --delay 20 "${pattern:0:2}"
+printf '%s' "${pattern:2}" | xclip -quiet -selection primary >/dev/null 2>&1 &
+xclip_pid=$!
+primary_holds() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
+wait_for 10 "the PRIMARY selection" primary_holds "${pattern:2}"
+xdotool click 2
 point "${between_boxes[@]}"
+stop "$xclip_pid"
+xclip_pid=
 click "${search_all_box[@]}"
 
 click "${naive_button[@]}"
@@ -216,6 +226,22 @@ if [ -n "$screenshot" ]; then
     import -window "$window" "png:$screenshot"
     echo "e2e: screenshot saved to $screenshot"
 fi
+
+# The results label's tool tip compares the three searches: resting the
+# pointer on the label opens it as a window of its own, which goes again once
+# the pointer has moved on.
+visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort; }
+before_tip=$(visible_windows)
+new_windows() { comm -13 <(printf '%s\n' "$before_tip") <(visible_windows) | grep .; }
+point "${results_label[@]}"
+xdotool mousemove_relative --sync 3 0
+wait_for 15 "the results label's tool tip" new_windows
+tip=$(new_windows | head -n 1)
+xprop -id "$tip" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP \
+    || fail "the window that opened over the results label is no tool tip: $(xprop -id "$tip" _NET_WM_WINDOW_TYPE)"
+point "${between_boxes[@]}"
+tip_gone() { ! new_windows >/dev/null; }
+wait_for 15 "the tool tip to close" tip_gone
 
 report=$tmp/work/report.txt
 click "${save_button[@]}"
@@ -307,4 +333,52 @@ sed -E "1s/^SaveFile Produced At $hour\$/SaveFile Produced At @time@/" "$report"
 # diff also tells a last line with a line end from one without.
 diff -u "$tmp/expected-report" "$tmp/actual-report" >&2 || fail "the report differs from the log's figures"
 
-echo "e2e: PASS: $count matches of \"$pattern\" at $first..., times ${firsts[*]} / ${totals[*]} ms"
+# ---------------------------------------------------------------------------
+# Once more with a log whose reader has gone (as after `stringsearch | head`):
+# every write to standard error or output fails, and the program goes on.
+# Three searches for the first match and a saved report show that it lived
+# through each write.
+
+exec {closed_log}> >(exit 0)
+wait $! # the reader has gone before the program starts
+(cd "$tmp/work" && exec "$binary" >&"$closed_log" 2>&"$closed_log") &
+app_pid=$!
+exec {closed_log}>&-
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1) \
+    || fail "the program's window did not appear with a closed log"
+wait_for 30 "the window to get the keyboard focus" has_focus "$window"
+point "${message_box[@]}"
+xdotool type --delay 20 "abcab"
+point "${between_boxes[@]}"
+click "${pattern_box[@]}"
+xdotool type --delay 20 "b"
+point "${between_boxes[@]}"
+for button in naive_button knuth_button boyer_button; do
+    declare -n place=$button
+    click "${place[@]}"
+done
+closed_report=$tmp/work/closed-log-report.txt
+click "${save_button[@]}"
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save File$' | head -n 1) \
+    || fail "the save dialog did not appear with a closed log"
+xdotool windowactivate --sync "$dialog"
+xdotool type --delay 20 "$closed_report"
+xdotool key Return
+closed_report_written() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program stopped with a closed log"
+    [ -f "$closed_report" ] && [ "$(wc -l <"$closed_report")" = 12 ]
+}
+wait_for 30 "the report with a closed log" closed_report_written
+wmctrl -i -c "$window"
+wait_for 30 "the program to exit after its window was closed" app_exited
+app_status=0
+wait "$app_pid" || app_status=$?
+app_pid=
+[ "$app_status" -eq 0 ] || fail "exit status $app_status with a closed log, expected 0"
+grep -qxF "$(printf 'Position (from left):\t\t\t2\t\t2\t\t2')" "$closed_report" \
+    || fail "the report with a closed log: $(cat "$closed_report")"
+grep -qxF "$(printf 'Total Matches Found: \t\t\t1\t\t1\t\t1')" "$closed_report" \
+    || fail "the report with a closed log: $(cat "$closed_report")"
+
+echo "e2e: PASS: $count matches of \"$pattern\" at $first..., times ${firsts[*]} / ${totals[*]} ms;" \
+    "with a closed log as well"

@@ -1,5 +1,5 @@
 // Renders the window as it looks at start into a PNG file, for the README:
-//     build/tests/stringsearch-screenshot docs/window.png
+//     build/tools/stringsearch-screenshot docs/window.png
 // Needs no display: without one named, it renders offscreen.
 
 #include "stringmatcher.h"

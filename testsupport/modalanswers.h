@@ -8,17 +8,30 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QQueue>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
+// Dialogs keep what they remember (a file dialog's recent folders) in the
+// user's settings. Every test that answers dialogs includes this header, and
+// so works on QtTest's own settings instead, never the user's: this runs as
+// the application object is made, before any dialog reads or writes them.
+inline void keepDialogSettingsApart()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+Q_COREAPP_STARTUP_FUNCTION(keepDialogSettingsApart)
+
 // Answers, in order, the modal windows that a slot under test opens, as a
 // user would: a timer looks for the active modal widget and applies the next
 // queued answer to it. A modal window with no answer left, or of the wrong
 // kind, is closed and noted in `unexpected`, so a test fails instead of hanging.
+// A progress dialog is no question: it is left alone.
 class ModalAnswers
 {
 public:
@@ -74,6 +87,8 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        if (qobject_cast<QProgressDialog *>(modal))
+            return; // asks nothing, and goes when its load ends
         for (const Handled &handled : std::as_const(handledModals)) {
             if (handled.widget == modal) {
                 // Answered, but it stayed open (say, it refused the path).
@@ -156,6 +171,11 @@ private:
     QQueue<Answer> answers;
     QList<Handled> handledModals;
 };
+
+// In a test: fails it, saying what they were, where modal windows came that
+// no answer was queued for.
+#define VERIFY_NO_UNEXPECTED_DIALOG(answers)                                                                 \
+    QVERIFY2((answers).unexpected.isEmpty(), qPrintable((answers).unexpected.join(QLatin1Char('\n'))))
 
 // The offscreen platform warns each time a dialog is shown that it cannot
 // pass on size hints; that says nothing about the program, so it is dropped.

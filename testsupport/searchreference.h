@@ -29,13 +29,4 @@ inline MatchList referenceMatches(QStringView message, QStringView pattern, bool
     return matches;
 }
 
-// Horspool marks "nothing found" with the single entry -1.
-inline MatchList referenceHorspool(QStringView message, QStringView pattern, bool all)
-{
-    MatchList matches = referenceMatches(message, pattern, all);
-    if (matches.isEmpty())
-        matches.append(-1);
-    return matches;
-}
-
 #endif // SEARCHREFERENCE_H

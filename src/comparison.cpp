@@ -1,0 +1,157 @@
+// The command line's comparison of the three searches: the window's loading,
+// scans and stopwatches, run again and again without the window.
+
+#include "comparison.h"
+#include "comparisoncounts.h"
+#include "comparisonoutput.h"
+#include "textfile.h"
+#include "timedsearches.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+namespace {
+
+struct AlgorithmNames
+{
+    const char *name;  // for programs
+    const char *title; // for people
+};
+
+AlgorithmNames namesOf(SearchAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case SearchAlgorithm::Naive:
+        return {"naive", "Naive"};
+    case SearchAlgorithm::KnuthMorrisPratt:
+        return {"knuth-morris-pratt", "Knuth-Morris-Pratt"};
+    case SearchAlgorithm::Horspool:
+        break;
+    }
+    return {"horspool", "Boyer-Moore-Horspool"};
+}
+
+// The text of a file, or the reason in the words of the window's warning.
+bool load(const QString &path, QString &text, QString &failure)
+{
+    TextFileResult read = readTextFile(path);
+    if (read.status != TextFileResult::Status::Read) {
+        failure = QCoreApplication::translate("StringMatcher", "Cannot read file %1: %2").arg(path, read.reason);
+        return false;
+    }
+    text = std::move(read.text);
+    return true;
+}
+
+// What the runs of one algorithm have measured so far.
+struct Measurements
+{
+    QList<qint64> firstMatchNs;
+    QList<qint64> totalNs;
+    qint64 matches = 0;
+    std::optional<qint64> firstPosition;
+};
+
+// One timed run, as the window's presenter reads its result: Horspool's
+// list -1 is no match.
+void measure(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
+             Measurements &into)
+{
+    QElapsedTimer firstTimer;
+    QElapsedTimer totalTimer;
+    const TimedSearch search = TimedSearches::run(algorithm, message, pattern, mode, firstTimer, totalTimer);
+    const bool found = !search.matches.isEmpty() && search.matches.first() != -1;
+    into.matches = found ? search.matches.size() : 0;
+    into.firstPosition = found ? std::optional<qint64>(search.matches.first() + 1) : std::nullopt;
+    if (search.firstMatchNs >= 0)
+        into.firstMatchNs.append(search.firstMatchNs);
+    if (search.totalNs >= 0)
+        into.totalNs.append(search.totalNs);
+}
+
+} // namespace
+
+ComparisonOutcome compareSearches(const ComparisonRequest &request)
+{
+    ComparisonOutcome outcome;
+    QString message;
+    QString pattern;
+    if (!load(request.messageFile, message, outcome.failure))
+        return outcome;
+    if (request.patternText)
+        pattern = *request.patternText;
+    else if (!load(request.patternFile, pattern, outcome.failure))
+        return outcome;
+
+    const SearchMode mode = request.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
+    constexpr qsizetype algorithmCount = std::size(algorithmsInWindowOrder);
+    QList<Measurements> measured(algorithmCount);
+    try {
+        // Round by round, so that a machine's drift over the runs falls on
+        // the three alike.
+        for (int run = 0; run < request.runs; ++run) {
+            for (qsizetype i = 0; i < algorithmCount; ++i)
+                measure(algorithmsInWindowOrder[i], message, pattern, mode, measured[i]);
+        }
+    } catch (const std::bad_alloc &) {
+        outcome.failure = QStringLiteral("Search stopped: not enough memory.");
+        return outcome;
+    }
+
+    ComparisonFigures figures;
+    figures.messageFile = request.messageFile;
+    if (request.patternText)
+        figures.pattern = *request.patternText;
+    else
+        figures.patternFile = request.patternFile;
+    figures.messageLength = message.size();
+    figures.patternLength = pattern.size();
+    figures.all = request.all;
+    figures.runs = request.runs;
+    for (qsizetype i = 0; i < algorithmCount; ++i) {
+        const SearchAlgorithm algorithm = algorithmsInWindowOrder[i];
+        const ComparisonTally tally = countComparisons(algorithm, message, pattern, mode);
+        if (tally.outcome != CountOutcome::Counted) {
+            outcome.failure = QStringLiteral("Comparisons not counted: not enough memory.");
+            return outcome;
+        }
+        const Measurements &runs = measured.at(i);
+        AlgorithmFigures algorithmFigures;
+        algorithmFigures.name = QString::fromLatin1(namesOf(algorithm).name);
+        algorithmFigures.title = QString::fromLatin1(namesOf(algorithm).title);
+        algorithmFigures.matches = runs.matches;
+        algorithmFigures.firstPosition = runs.firstPosition;
+        algorithmFigures.firstMatchNs = runs.firstPosition ? spreadOf(runs.firstMatchNs) : std::nullopt;
+        algorithmFigures.totalNs = spreadOf(runs.totalNs);
+        algorithmFigures.comparisons = tally.comparisons;
+        if (!message.isEmpty())
+            algorithmFigures.comparisonsPerCharacter = double(tally.comparisons) / double(message.size());
+        figures.algorithms.append(algorithmFigures);
+    }
+    outcome.figures = std::move(figures);
+    return outcome;
+}
+
+int runComparison(const ComparisonRequest &request)
+{
+    const ComparisonOutcome outcome = compareSearches(request);
+    const QString program = QCoreApplication::applicationName();
+    if (!outcome.figures) {
+        fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(outcome.failure));
+        return 1;
+    }
+    const QByteArray printed = formatFigures(*outcome.figures, request.format);
+    // A reader that went away, or a full disk, is no success.
+    if (fwrite(printed.constData(), 1, size_t(printed.size()), stdout) != size_t(printed.size())
+        || fflush(stdout) != 0) {
+        fprintf(stderr, "%s: cannot write the figures: %s\n", qPrintable(program), strerror(errno));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#ifndef COMPARISONCOUNTS_H
+#define COMPARISONCOUNTS_H
+
+// The character comparisons that a search makes, counted without the window
+// and outside any stopwatch: the program's own scans, run with the counting
+// policy that the tests check against the textbook references, over the
+// same texts and in the same mode as the timed search. A count takes about
+// as long as the search itself, so a caller on another thread may ask it to
+// stop.
+
+#include "searchalgorithm.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+
+enum class CountOutcome {
+    Counted,     // comparisons holds the count
+    Stopped,     // the stop flag was raised first; no count
+    OutOfMemory, // the count's own bytes or table did not fit; no count
+};
+
+struct ComparisonTally
+{
+    CountOutcome outcome = CountOutcome::Counted;
+    qint64 comparisons = 0; // pairs of characters compared, where counted
+};
+
+// The comparisons of algorithm over message and pattern in mode. An empty
+// pattern makes none; Knuth-Morris-Pratt reads the whole message even where
+// the pattern is longer, the others compare nothing then. stop, where given,
+// is read at every step the scan counts, and a raised flag ends the count
+// there (a stretch of message without the pattern's first character is one
+// such step for the naive and Knuth-Morris-Pratt scans, crossed at memory
+// speed). Takes the texts by implicit sharing: no copy of their characters,
+// only Horspool's one byte per unit, made again as the timed search makes it.
+ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                                 SearchMode mode, const std::atomic<bool> *stop = nullptr);
+
+#endif // COMPARISONCOUNTS_H

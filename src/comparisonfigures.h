@@ -1,0 +1,49 @@
+#ifndef COMPARISONFIGURES_H
+#define COMPARISONFIGURES_H
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The middle of a set of measurements and its two ends. For an even count the
+// median is the mean of the two middle values, rounded down to a whole
+// nanosecond.
+struct Spread
+{
+    qint64 median = 0;
+    qint64 min = 0;
+    qint64 max = 0;
+};
+
+// Nothing, for no samples.
+std::optional<Spread> spreadOf(QList<qint64> samples);
+
+// One algorithm's figures over the runs of a comparison.
+struct AlgorithmFigures
+{
+    QString name;  // for programs: "naive", "knuth-morris-pratt", "horspool"
+    QString title; // for people
+    qint64 matches = 0;
+    std::optional<qint64> firstPosition; // 1-based; none where nothing was found
+    std::optional<Spread> firstMatchNs;  // none where nothing was found
+    std::optional<Spread> totalNs;       // none where the search stopped at its first match
+    qint64 comparisons = 0;
+    std::optional<double> comparisonsPerCharacter; // none for an empty message
+};
+
+// A whole comparison: what was searched, how, and each algorithm's figures
+// in the window's order.
+struct ComparisonFigures
+{
+    QString messageFile;
+    std::optional<QString> patternFile; // none where the pattern was given as text
+    std::optional<QString> pattern;     // the pattern given as text
+    qint64 messageLength = 0;           // UTF-16 code units, as in the window
+    qint64 patternLength = 0;
+    bool all = false;
+    int runs = 0;
+    QList<AlgorithmFigures> algorithms;
+};
+
+#endif // COMPARISONFIGURES_H

@@ -1,0 +1,196 @@
+// Printing a comparison's figures: a table for people, CSV and JSON for
+// other programs.
+
+#include "comparisonoutput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QStringList>
+
+#include <functional>
+
+namespace {
+
+// The shortest decimal that reads back as the same double, with no
+// grouping or exponent that a reader of CSV or JSON might trip over.
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString numberOrEmpty(const std::optional<qint64> &value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+// ---- CSV ----
+
+QByteArray csv(const ComparisonFigures &figures)
+{
+    QString out = QStringLiteral("algorithm,matches,first_position,first_match_ns_median,first_match_ns_min,"
+                                 "first_match_ns_max,total_ns_median,total_ns_min,total_ns_max,comparisons,"
+                                 "comparisons_per_character\n");
+    const auto spreadCells = [](const std::optional<Spread> &spread) {
+        if (!spread)
+            return QStringList{QString(), QString(), QString()};
+        return QStringList{QString::number(spread->median), QString::number(spread->min),
+                           QString::number(spread->max)};
+    };
+    for (const AlgorithmFigures &algorithm : figures.algorithms) {
+        QStringList cells{algorithm.name, QString::number(algorithm.matches),
+                          numberOrEmpty(algorithm.firstPosition)};
+        cells += spreadCells(algorithm.firstMatchNs);
+        cells += spreadCells(algorithm.totalNs);
+        cells.append(QString::number(algorithm.comparisons));
+        cells.append(algorithm.comparisonsPerCharacter ? plainNumber(*algorithm.comparisonsPerCharacter)
+                                                       : QString());
+        out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+// ---- JSON ----
+
+QJsonValue jsonSpread(const std::optional<Spread> &spread)
+{
+    if (!spread)
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("median"), spread->median},
+                       {QStringLiteral("min"), spread->min},
+                       {QStringLiteral("max"), spread->max}};
+}
+
+QByteArray json(const ComparisonFigures &figures)
+{
+    QJsonArray algorithms;
+    for (const AlgorithmFigures &algorithm : figures.algorithms) {
+        algorithms.append(QJsonObject{
+            {QStringLiteral("name"), algorithm.name},
+            {QStringLiteral("matches"), algorithm.matches},
+            {QStringLiteral("first_position"),
+             algorithm.firstPosition ? QJsonValue(*algorithm.firstPosition) : QJsonValue::Null},
+            {QStringLiteral("first_match_ns"), jsonSpread(algorithm.firstMatchNs)},
+            {QStringLiteral("total_ns"), jsonSpread(algorithm.totalNs)},
+            {QStringLiteral("comparisons"), algorithm.comparisons},
+            {QStringLiteral("comparisons_per_character"),
+             algorithm.comparisonsPerCharacter ? QJsonValue(*algorithm.comparisonsPerCharacter)
+                                               : QJsonValue::Null},
+        });
+    }
+    QJsonObject top{
+        {QStringLiteral("message_file"), figures.messageFile},
+        {QStringLiteral("pattern_file"), figures.patternFile ? QJsonValue(*figures.patternFile) : QJsonValue::Null},
+        {QStringLiteral("message_length"), figures.messageLength},
+        {QStringLiteral("pattern_length"), figures.patternLength},
+        {QStringLiteral("mode"), figures.all ? QStringLiteral("all") : QStringLiteral("first")},
+        {QStringLiteral("runs"), figures.runs},
+        {QStringLiteral("algorithms"), algorithms},
+    };
+    if (figures.pattern)
+        top.insert(QStringLiteral("pattern"), *figures.pattern);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+// ---- Text ----
+
+// One row of the table: a label, then a cell per algorithm.
+struct Row
+{
+    QString label;
+    std::function<QString(const AlgorithmFigures &)> cell;
+};
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread> AlgorithmFigures::*spread,
+                                                            qint64 Spread::*part)
+{
+    return [spread, part](const AlgorithmFigures &algorithm) {
+        const std::optional<Spread> &value = algorithm.*spread;
+        return value ? QString::number((*value).*part) : QString();
+    };
+}
+
+// A pattern given on the command line, on one line of the table's heading:
+// its line ends and tabs written as \n, \r and \t.
+QString onOneLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+}
+
+QString characters(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
+}
+
+QByteArray text(const ComparisonFigures &figures)
+{
+    QString out;
+    out += QStringLiteral("Message: %1, %2\n").arg(figures.messageFile, characters(figures.messageLength));
+    if (figures.pattern)
+        out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
+    else
+        out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
+    out += QStringLiteral("Searched for %1, each search %2; times in nanoseconds\n\n")
+               .arg(figures.all ? QStringLiteral("every match") : QStringLiteral("the first match"),
+                    figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
+
+    const QList<Row> rows = {
+        {QString(), [](const AlgorithmFigures &a) { return a.title; }},
+        {QStringLiteral("Matches"), [](const AlgorithmFigures &a) { return QString::number(a.matches); }},
+        {QStringLiteral("First match at position"), [](const AlgorithmFigures &a) { return numberOrEmpty(a.firstPosition); }},
+        {QStringLiteral("Time to first match, median"), spreadCell(&AlgorithmFigures::firstMatchNs, &Spread::median)},
+        {QStringLiteral("                     min"), spreadCell(&AlgorithmFigures::firstMatchNs, &Spread::min)},
+        {QStringLiteral("                     max"), spreadCell(&AlgorithmFigures::firstMatchNs, &Spread::max)},
+        {QStringLiteral("Whole search time, median"), spreadCell(&AlgorithmFigures::totalNs, &Spread::median)},
+        {QStringLiteral("                   min"), spreadCell(&AlgorithmFigures::totalNs, &Spread::min)},
+        {QStringLiteral("                   max"), spreadCell(&AlgorithmFigures::totalNs, &Spread::max)},
+        {QStringLiteral("Comparisons"), [](const AlgorithmFigures &a) { return QString::number(a.comparisons); }},
+        {QStringLiteral("Comparisons per character"), [](const AlgorithmFigures &a) {
+             return a.comparisonsPerCharacter ? QString::number(*a.comparisonsPerCharacter, 'f', 3) : QString();
+         }},
+    };
+
+    // Each column as wide as its widest cell, the labels as the widest label.
+    qsizetype labelWidth = 0;
+    for (const Row &row : rows)
+        labelWidth = qMax(labelWidth, row.label.size());
+    QList<qsizetype> widths;
+    for (const AlgorithmFigures &algorithm : figures.algorithms) {
+        qsizetype width = 1;
+        for (const Row &row : rows)
+            width = qMax(width, row.cell(algorithm).size());
+        widths.append(width);
+    }
+    for (const Row &row : rows) {
+        QString line = row.label.leftJustified(labelWidth);
+        for (qsizetype i = 0; i < figures.algorithms.size(); ++i)
+            line += QStringLiteral("  ") + orDash(row.cell(figures.algorithms.at(i))).rightJustified(widths.at(i));
+        out += line + QLatin1Char('\n');
+    }
+    out += QStringLiteral("\n-: nothing found, or the search stopped at its first match.\n");
+    return out.toUtf8();
+}
+
+} // namespace
+
+QByteArray formatFigures(const ComparisonFigures &figures, FigureFormat format)
+{
+    switch (format) {
+    case FigureFormat::Csv:
+        return csv(figures);
+    case FigureFormat::Json:
+        return json(figures);
+    case FigureFormat::Text:
+        break;
+    }
+    return text(figures);
+}

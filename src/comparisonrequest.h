@@ -1,0 +1,23 @@
+#ifndef COMPARISONREQUEST_H
+#define COMPARISONREQUEST_H
+
+#include <QString>
+
+#include <optional>
+
+// How the figures of a comparison are printed: an aligned table for people,
+// or CSV or JSON for other programs.
+enum class FigureFormat { Text, Csv, Json };
+
+// One comparison of the three searches, as the command line asks for it.
+struct ComparisonRequest
+{
+    QString messageFile;
+    QString patternFile;                // where the pattern is not given as text
+    std::optional<QString> patternText; // --pattern
+    bool all = false;                   // every match, not only the first
+    int runs = 5;                       // each search this many times
+    FigureFormat format = FigureFormat::Text;
+};
+
+#endif // COMPARISONREQUEST_H

@@ -1,0 +1,157 @@
+// The figures behind the result labels: each search's exact times, matches
+// and comparisons in its label's tool tip (and accessible description), and
+// the three latest searches side by side in the results label's tool tip.
+// The comparisons are counted after the search, on a worker thread, so that
+// neither the window nor the stopwatches wait for them.
+
+#include "stringmatcher.h"
+
+#include <QCloseEvent>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <new>
+
+StringMatcher::~StringMatcher()
+{
+    // The worker holds its own share of the texts; it only has to stop.
+    if (countStop)
+        countStop->store(true);
+}
+
+void StringMatcher::closeEvent(QCloseEvent *event)
+{
+    stopCount(tr("the window was closed"));
+    QWidget::closeEvent(event);
+}
+
+// A text that differs from the stored one makes the figures of earlier
+// searches belong to other texts, and any count of them moot.
+void StringMatcher::takeText(QString &stored, QString text)
+{
+    if (text == stored)
+        return;
+    stored = std::move(text);
+    ++textsVersion;
+    stopCount(tr("the text changed"));
+}
+
+void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted,
+                                bool minusOneMeansNotFound)
+{
+    SearchFigures figures;
+    figures.ran = true;
+    figures.mode = searchMode();
+    figures.messageLength = messageText.size();
+    figures.texts = textsVersion;
+    if (!fitted) {
+        figures.outOfMemory = true;
+        figures.count = SearchFigures::Count::NotCounted;
+        latestFigures[int(algorithm)] = figures;
+        showFigures();
+        return;
+    }
+    const PreciseTimes &times = preciseTimes[int(algorithm)];
+    figures.found = !matches.isEmpty() && !(minusOneMeansNotFound && matches.first() == -1);
+    figures.firstMatchNs = figures.found ? times.firstMatchNs : -1;
+    figures.totalNs = times.totalNs;
+    figures.position = figures.found ? matches.first() + 1 : 0;
+    figures.matches = figures.found ? matches.size() : 0;
+    latestFigures[int(algorithm)] = figures;
+    startCount(algorithm);
+    showFigures();
+}
+
+// Counts on a copy of the texts that shares their characters: the worker
+// owns a reference of its own, so a new text or a closed window leaves it
+// nothing to wait for.
+void StringMatcher::startCount(SearchAlgorithm algorithm)
+{
+    SearchFigures &figures = latestFigures[int(algorithm)];
+    figures.count = SearchFigures::Count::Counting;
+    try {
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        auto *watcher = new QFutureWatcher<ComparisonTally>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            if (watcher != countWatcher)
+                return;
+            const ComparisonTally tally = watcher->result();
+            countWatcher = nullptr;
+            countStop.reset();
+            watcher->deleteLater();
+            takeCount(tally);
+        });
+        countWatcher = watcher;
+        countStop = stop;
+        countedAlgorithm = algorithm;
+        watcher->setFuture(QtConcurrent::run(
+            [algorithm, message = messageText, pattern = patternText, mode = searchMode(), stop] {
+                return countComparisons(algorithm, message, pattern, mode, stop.get());
+            }));
+    } catch (const std::bad_alloc &) {
+        delete countWatcher;
+        countWatcher = nullptr;
+        countStop.reset();
+        figures.count = SearchFigures::Count::NotCounted;
+        figures.notCounted = tr("not enough memory");
+    }
+}
+
+// Stops the running count, if any, and leaves it out of its search's figures.
+// A count that has ended but not yet come in through the event loop is still
+// its own search's, and is taken.
+void StringMatcher::stopCount(const QString &reason)
+{
+    if (!countWatcher)
+        return;
+    if (countWatcher->future().isFinished()) {
+        const ComparisonTally tally = countWatcher->result();
+        delete countWatcher;
+        countWatcher = nullptr;
+        countStop.reset();
+        takeCount(tally);
+        return;
+    }
+    countStop->store(true);
+    countStop.reset();
+    delete countWatcher; // no result reaches the window from here on
+    countWatcher = nullptr;
+    SearchFigures &figures = latestFigures[int(countedAlgorithm)];
+    figures.count = SearchFigures::Count::NotCounted;
+    figures.notCounted = reason;
+    showFigures();
+}
+
+void StringMatcher::takeCount(const ComparisonTally &tally)
+{
+    SearchFigures &figures = latestFigures[int(countedAlgorithm)];
+    switch (tally.outcome) {
+    case CountOutcome::Counted:
+        figures.count = SearchFigures::Count::Counted;
+        figures.comparisons = tally.comparisons;
+        break;
+    case CountOutcome::Stopped:
+        figures.count = SearchFigures::Count::NotCounted;
+        figures.notCounted = tr("stopped");
+        break;
+    case CountOutcome::OutOfMemory:
+        figures.count = SearchFigures::Count::NotCounted;
+        figures.notCounted = tr("not enough memory");
+        break;
+    }
+    showFigures();
+}
+
+void StringMatcher::showFigures()
+{
+    QLabel *const results[3] = {naiveResult, knuthResult, boyerResult};
+    const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
+    const QLocale here = locale();
+    for (int i = 0; i < 3; ++i) {
+        const QString text = figuresToolTip(names[i], latestFigures[i], here);
+        results[i]->setToolTip(text);
+        results[i]->setAccessibleDescription(text);
+    }
+    resultsLabel->setToolTip(comparisonTable(names, latestFigures, here));
+}

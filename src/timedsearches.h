@@ -1,0 +1,70 @@
+#ifndef TIMEDSEARCHES_H
+#define TIMEDSEARCHES_H
+
+// The timed part of each of the three searches, without the window: the work
+// made before the stopwatches start (Horspool's bytes, the failure table),
+// the two stopwatches and the scan. The window's NAIVE, KNUTHMORRIS and
+// HORSPOOL call these with their own stopwatches; the command line's
+// comparison runs them as often as it likes.
+//
+// Each stopwatch is read once, with nsecsElapsed(), at the moment the window
+// has always read it: the first-match one at the first match, the total one
+// when the scan has run to its end. QElapsedTimer::elapsed() is that same
+// reading in whole milliseconds, so the millisecond figures are worked out
+// from it after the scan and nothing is added inside the timed region.
+// Out of memory (the list of matches, the bytes, the table), std::bad_alloc
+// passes to the caller.
+
+#include "matchlist.h"
+#include "searchalgorithm.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <iosfwd>
+
+class QElapsedTimer;
+
+struct TimedSearch
+{
+    // As the window's algorithm returns them: Horspool alone gives the list
+    // -1 where nothing was found, the others an empty list.
+    MatchList matches;
+    qint64 firstMatchNs = -1; // first-match stopwatch at the first match; -1 without one
+    qint64 totalNs = -1;      // total stopwatch at the scan's end; -1 where it stopped at a match
+
+    // The window's working values: whole milliseconds of the same readings,
+    // 0 where a reading was not taken.
+    int firstMatchMs() const;
+    int totalMs() const;
+};
+
+namespace TimedSearches {
+
+// Naive search: every alignment from left to right, comparing code units.
+// Empty pattern: every position 0..n (first-match mode: 0 alone). Pattern
+// longer than the message, or not found: an empty list.
+TimedSearch naive(const QString &message, const QString &pattern, SearchMode mode,
+                  QElapsedTimer &firstTimer, QElapsedTimer &totalTimer);
+
+// Knuth-Morris-Pratt search: one pass over the message that never steps
+// back. Empty pattern, not found, longer pattern: as naive.
+TimedSearch knuthMorrisPratt(const QString &message, const QString &pattern, SearchMode mode,
+                             QElapsedTimer &firstTimer, QElapsedTimer &totalTimer);
+
+// Boyer-Moore-Horspool search on one byte per code unit, confirming on the
+// units where a text has one above 255. Empty pattern: as naive. Not found:
+// the list -1. A pattern longer than the message writes "Pattern not found!"
+// to longerPatternNotice, where one is given, as the window does on standard
+// output.
+TimedSearch horspool(const QString &message, const QString &pattern, SearchMode mode,
+                     QElapsedTimer &firstTimer, QElapsedTimer &totalTimer,
+                     std::ostream *longerPatternNotice = nullptr);
+
+// One of the three above, with no notice.
+TimedSearch run(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
+                QElapsedTimer &firstTimer, QElapsedTimer &totalTimer);
+
+} // namespace TimedSearches
+
+#endif // TIMEDSEARCHES_H

@@ -1,0 +1,253 @@
+// The window-free searches that the window and the command line share: the
+// comparison counts equal the textbook's for the same texts and mode, a
+// raised stop flag ends a count, and each timed search reads its stopwatches
+// where the window's rules say (first match; end of the scan).
+
+#include "comparisoncounts.h"
+#include "algorithmtable.h"
+#include "timedsearches.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <QFile>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// The tests' table of the algorithms is in the window's order too.
+const AlgorithmEntry &entryOf(SearchAlgorithm algorithm)
+{
+    return *Algorithms::all[int(algorithm)];
+}
+
+SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+
+#ifndef UNDER_SANITIZER
+// The process's address space now, in bytes.
+qint64 addressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+#endif
+
+} // namespace
+
+class tst_Counts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void equalTextbook_data();
+    void equalTextbook();
+    void randomTexts();
+    void stopRaisedBefore();
+    void stopRaisedDuring();
+    void stopwatchReadings_data();
+    void stopwatchReadings();
+    void outOfMemory();
+};
+
+void tst_Counts::equalTextbook_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("overlap-abababa") << "abababa" << "aba";
+    QTest::newRow("none-xyz-q") << "xyz" << "q";
+    QTest::newRow("sentence-fox") << "The quick brown fox jumps over the lazy dog." << "fox";
+    QTest::newRow("sentence-absent") << "The quick brown fox jumps over the lazy dog." << "cat";
+    QTest::newRow("allA-baa") << QString(200, QLatin1Char('a')) << QString("b" + QString(8, QLatin1Char('a')));
+    QTest::newRow("wide-same-byte") << QString(QString("ab") + QChar(0x4E2D) + "c" + QChar(0x012D) + "c")
+                                    << QString(QString(QChar(0x012D)) + "c");
+    QTest::newRow("longer-pattern") << "ab" << "abc";
+    QTest::newRow("empty-pattern") << "abc" << "";
+    QTest::newRow("empty-message") << "" << "a";
+}
+
+void tst_Counts::equalTextbook()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+        for (const bool all : {true, false}) {
+            const ComparisonTally tally = countComparisons(algorithm, message, pattern, modeOf(all));
+            const Counted textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
+            const QString context = QStringLiteral("%1 (%2)").arg(entryOf(algorithm).name, all ? "all" : "first");
+            QVERIFY2(tally.outcome == CountOutcome::Counted, qPrintable(context));
+            QVERIFY2(tally.comparisons == textbook.comparisons,
+                     qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                              .arg(tally.comparisons)
+                                              .arg(textbook.comparisons)));
+        }
+    }
+}
+
+void tst_Counts::randomTexts()
+{
+    const QString pieces[] = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
+    std::mt19937 random(20261223u);
+    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    const auto randomText = [&](int letters, int length) {
+        QString text;
+        while (text.size() < length)
+            text += pieces[below(letters)];
+        return text;
+    };
+    for (int c = 0; c < 500; ++c) {
+        const int letters = 2 + below(4);
+        const QString message = randomText(letters, below(150));
+        const QString pattern = randomText(letters, 1 + below(5));
+        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+            for (const bool all : {true, false}) {
+                const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
+                const qint64 want =
+                    entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
+                QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, %2: %3 comparisons, the textbook makes %4")
+                                                     .arg(c)
+                                                     .arg(entryOf(algorithm).name)
+                                                     .arg(got)
+                                                     .arg(want)));
+            }
+        }
+    }
+}
+
+void tst_Counts::stopRaisedBefore()
+{
+    const std::atomic<bool> stop{true};
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
+        QCOMPARE(countComparisons(algorithm, "abcabc", "abc", SearchMode::AllMatches, &stop).outcome,
+                 CountOutcome::Stopped);
+}
+
+// Counts that would take many seconds each (every alignment compares the
+// whole pattern) end once the flag goes up from another thread.
+void tst_Counts::stopRaisedDuring()
+{
+    const QString message(qsizetype(1) << 22, QLatin1Char('a'));
+    const QString worstForNaive = QString(4000, QLatin1Char('a')) + QLatin1Char('b');
+    const QString worstForHorspool = QLatin1Char('b') + QString(4000, QLatin1Char('a'));
+    const QString worstForKnuth = QString(4000, QLatin1Char('a'));
+    const struct {
+        SearchAlgorithm algorithm;
+        QString pattern;
+    } cases[] = {{SearchAlgorithm::Naive, worstForNaive},
+                 {SearchAlgorithm::Horspool, worstForHorspool},
+                 {SearchAlgorithm::KnuthMorrisPratt, worstForKnuth}};
+    for (const auto &c : cases) {
+        std::atomic<bool> stop{false};
+        std::thread raiser([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop = true;
+        });
+        // Knuth-Morris-Pratt is linear: repeat it until the flag is seen.
+        ComparisonTally tally;
+        for (int round = 0; round < 100000 && tally.outcome == CountOutcome::Counted; ++round)
+            tally = countComparisons(c.algorithm, message, c.pattern, SearchMode::AllMatches, &stop);
+        raiser.join();
+        QCOMPARE(tally.outcome, CountOutcome::Stopped);
+    }
+}
+
+void tst_Counts::stopwatchReadings_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("firstRead");
+    QTest::addColumn<bool>("totalRead");
+
+    QTest::newRow("first-found") << false << "na" << true << false;
+    QTest::newRow("all-found") << true << "na" << true << true;
+    QTest::newRow("first-absent") << false << "xyz" << false << true;
+    QTest::newRow("all-absent") << true << "xyz" << false << true;
+    QTest::newRow("first-empty-pattern") << false << "" << true << false;
+    QTest::newRow("first-longer-pattern") << false << "bananabananabanana" << false << true;
+}
+
+void tst_Counts::stopwatchReadings()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, pattern);
+    QFETCH(bool, firstRead);
+    QFETCH(bool, totalRead);
+
+    const QString message = QStringLiteral("banana");
+    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+        QElapsedTimer first;
+        QElapsedTimer total;
+        const TimedSearch search = TimedSearches::run(algorithm, message, pattern, modeOf(all), first, total);
+        const QString context = QString::fromLatin1(entryOf(algorithm).name);
+        QVERIFY2(first.isValid() && total.isValid(), qPrintable(context + ": stopwatches not started"));
+        QVERIFY2((search.firstMatchNs >= 0) == firstRead, qPrintable(context));
+        QVERIFY2((search.totalNs >= 0) == totalRead, qPrintable(context));
+        QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
+        QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
+        const Counted reference = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
+        const MatchList expected = reference.positions.isEmpty() && algorithm == SearchAlgorithm::Horspool
+            ? MatchList{-1}
+            : reference.positions;
+        QCOMPARE(search.matches, expected);
+    }
+}
+
+// A count whose own table or bytes do not fit says so, and the process goes
+// on: under a limit on the address space, Knuth-Morris-Pratt's failure table
+// of a long pattern, and Horspool's bytes of a long message.
+void tst_Counts::outOfMemory()
+{
+#ifdef UNDER_SANITIZER
+    QSKIP("the sanitizers reserve address space beyond any limit");
+#else
+    // Each allocation is over 64 MiB, so that malloc must map it afresh: it
+    // cannot come from memory that earlier tests gave back, nor from the
+    // space a thread's arena has reserved already.
+    const QString longText(qsizetype(72) << 20, QLatin1Char('a')); // Horspool's bytes: 72 MiB
+    const QString longPattern(qsizetype(17) << 20, QLatin1Char('a')); // the failure table: 68 MiB
+    const struct {
+        SearchAlgorithm algorithm;
+        QString message;
+        QString pattern;
+    } cases[] = {{SearchAlgorithm::KnuthMorrisPratt, QStringLiteral("aaa"), longPattern},
+                 {SearchAlgorithm::Horspool, longText, QStringLiteral("ab")}};
+    for (const auto &c : cases) {
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_AS, &old) == 0);
+        const qint64 now = addressSpace();
+        QVERIFY(now > 0);
+        rlimit limited = old;
+        limited.rlim_cur = rlim_t(now + (qint64(16) << 20));
+        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+        const ComparisonTally tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches);
+        setrlimit(RLIMIT_AS, &old);
+        QVERIFY2(tally.outcome == CountOutcome::OutOfMemory, qPrintable(QStringLiteral("%1: counted %2").arg(int(c.algorithm)).arg(tally.comparisons)));
+    }
+    // With room again, the same counts are made.
+    QCOMPARE(countComparisons(SearchAlgorithm::Horspool, longText, QStringLiteral("ab"), SearchMode::FirstMatch).outcome,
+             CountOutcome::Counted);
+#endif
+}
+
+QTEST_MAIN(tst_Counts)
+#include "tst_counts.moc"

@@ -1,0 +1,376 @@
+// The figures behind the result labels: each label's tool tip (and its
+// accessible description) after searches made through the window's own
+// slots, its comparisons against the textbook's count for the same texts and
+// mode, its exact times against the label's whole milliseconds; the results
+// label's table of the three; and counts that must never show for another
+// search than their own.
+
+#include "boxevents.h"
+#include "consolecapture.h"
+#include "algorithmtable.h"
+
+#include <QAccessible>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+// The i-th algorithm as the window's buttons stand.
+const AlgorithmEntry &algorithm(int i)
+{
+    return *Algorithms::all[i];
+}
+
+QLabel *resultOf(StringMatcherProbe &probe, int i)
+{
+    return algorithm(i).resultIn(probe);
+}
+
+int startSearch(StringMatcher &window, int i)
+{
+    ConsoleSilence quiet;
+    return algorithm(i).runCommand(window);
+}
+
+// The text after "heading: " on the tool tip's line that starts with it.
+QString field(const QString &toolTip, const QString &heading)
+{
+    for (const QString &line : toolTip.split(QLatin1Char('\n'))) {
+        if (line.startsWith(heading + QLatin1String(": ")))
+            return line.mid(heading.size() + 2);
+    }
+    return QString();
+}
+
+// "1,234, 0.50 per message character" -> 1234; -1 where not a count.
+qint64 comparisonsIn(const QString &toolTip)
+{
+    const QString text = field(toolTip, QStringLiteral("Comparisons"));
+    bool ok = false;
+    const qint64 count = QLocale().toLongLong(text.section(QStringLiteral(", "), 0, 0), &ok);
+    return ok ? count : -1;
+}
+
+// A time as the tool tip writes it ("812 µs", "3.45 ms") in whole
+// milliseconds, cut as the label's are; -1 where it is no time.
+int wholeMsOf(const QString &time)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^([0-9.,]+) (ns|\u00b5s|ms)")).match(time);
+    if (!match.hasMatch())
+        return -1;
+    if (match.captured(2) != QLatin1String("ms"))
+        return 0;
+    bool ok = false;
+    const double ms = QLocale().toDouble(match.captured(1), &ok);
+    return ok ? int(ms) : -1;
+}
+
+// As a user types: the pointer comes in (clearing the placeholder), the keys,
+// the pointer goes on to the buttons.
+void typeInto(myTextEdit *box, const QString &text)
+{
+    sendEnter(box);
+    QTest::keyClicks(box, text);
+    sendLeave(box);
+}
+
+bool counting(StringMatcherProbe &probe)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (resultOf(probe, i)->toolTip().contains(QStringLiteral("counting")))
+            return true;
+    }
+    return false;
+}
+
+// Every tool tip a label is given, in order.
+class ToolTipLog : public QObject
+{
+public:
+    explicit ToolTipLog(QWidget *widget) { widget->installEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTipChange)
+            seen << static_cast<QWidget *>(watched)->toolTip();
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_Figures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void notRunYet();
+    void typedText_data();
+    void typedText();
+    void notFoundKeepsLabel();
+    void tableMarksFewest();
+    void tableSaysNotComparable();
+    void supersededCountNeverShows_data();
+    void supersededCountNeverShows();
+    void newTextDropsCount();
+    void closeWhileCounting();
+};
+
+void tst_Figures::notRunYet()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    QCOMPARE(probe.naiveResult()->toolTip(), QStringLiteral("Naive/Brute Force has not run yet."));
+    QCOMPARE(probe.knuthResult()->toolTip(), QStringLiteral("Knuth Morris Pratt has not run yet."));
+    QCOMPARE(probe.boyerResult()->toolTip(), QStringLiteral("Boyer/Horspool has not run yet."));
+    QCOMPARE(probe.boyerResult()->accessibleDescription(), probe.boyerResult()->toolTip());
+    QVERIFY(probe.resultsLabel()->toolTip().contains(QStringLiteral("not run yet")));
+}
+
+void tst_Figures::typedText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("all");
+
+    const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog; the dog sleeps on.");
+    for (const bool all : {false, true}) {
+        const char *mode = all ? "all" : "first";
+        QTest::addRow("%s-the", mode) << sentence << "the" << all;
+        QTest::addRow("%s-dog", mode) << sentence << "dog" << all;
+        QTest::addRow("%s-absent", mode) << sentence << "cat" << all;
+        QTest::addRow("%s-overlap", mode) << "abababab" << "aba" << all;
+    }
+}
+
+// Typed into the boxes, searched with each button's slot: the tool tip's
+// comparisons are the textbook's, and its times agree with the label's and
+// the statistics' whole milliseconds.
+void tst_Figures::typedText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(bool, all);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), message);
+    typeInto(probe.patternBox(), pattern);
+    QCOMPARE(probe.messageText(), message);
+    probe.searchAllBox()->setChecked(all);
+
+    const Counted reference = Algorithms::naive.counted(Implementation::Textbook, message, pattern, all);
+    const bool found = !reference.positions.isEmpty();
+    for (int i = 0; i < 3; ++i) {
+        startSearch(window, i);
+        QTRY_VERIFY(!counting(probe));
+        const QString tip = resultOf(probe, i)->toolTip();
+        const QString context = QStringLiteral("%1: %2").arg(algorithm(i).name, tip);
+        QCOMPARE(resultOf(probe, i)->accessibleDescription(), tip);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(resultOf(probe, i));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Description), tip);
+
+        const Counted textbook = algorithm(i).counted(Implementation::Textbook, message, pattern, all);
+        QVERIFY2(comparisonsIn(tip) == textbook.comparisons,
+                 qPrintable(context + QStringLiteral("\nwant %1 comparisons").arg(textbook.comparisons)));
+        QVERIFY2(tip.contains(all ? QStringLiteral("all instances") : QStringLiteral("first match")), qPrintable(context));
+        QVERIFY2(tip.contains(found ? QStringLiteral(", found") : QStringLiteral("not found")), qPrintable(context));
+        QCOMPARE(field(tip, QStringLiteral("Matches")), QString::number(reference.positions.size()));
+
+        const QString wholeSearch = field(tip, QStringLiteral("Whole search"));
+        if (found) {
+            const QString first = field(tip, QStringLiteral("First match"));
+            QVERIFY2(first.endsWith(QStringLiteral(", at position %1").arg(reference.positions.first() + 1)),
+                     qPrintable(context));
+            const int column = algorithm(i).column;
+            QVERIFY2(wholeMsOf(first) == probe.timeTillMatch()[column], qPrintable(context));
+            QVERIFY2(resultOf(probe, i)->text().startsWith(QString::number(wholeMsOf(first)) + " ms\n"),
+                     qPrintable(context));
+            if (all)
+                QVERIFY2(wholeMsOf(wholeSearch) == probe.totalTimeTaken()[column], qPrintable(context));
+            else
+                QVERIFY2(wholeSearch.startsWith(QStringLiteral("not timed")), qPrintable(context));
+        } else {
+            QVERIFY2(field(tip, QStringLiteral("First match")).isEmpty(), qPrintable(context));
+            QVERIFY2(wholeMsOf(wholeSearch) >= 0, qPrintable(context));
+        }
+    }
+}
+
+void tst_Figures::notFoundKeepsLabel()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("a needle in a haystack"));
+    typeInto(probe.patternBox(), QStringLiteral("needle"));
+    for (int i = 0; i < 3; ++i) {
+        startSearch(window, i);
+        QTRY_VERIFY(!counting(probe));
+        const QString label = resultOf(probe, i)->text();
+        const QString foundTip = resultOf(probe, i)->toolTip();
+        QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
+
+        probe.patternText() = QStringLiteral("pin");
+        startSearch(window, i);
+        QTRY_VERIFY(!counting(probe));
+        QCOMPARE(resultOf(probe, i)->text(), label);
+        const QString tip = resultOf(probe, i)->toolTip();
+        QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
+        QCOMPARE(field(tip, QStringLiteral("Matches")), QStringLiteral("0"));
+        QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
+        probe.patternText() = QStringLiteral("needle");
+    }
+}
+
+// The marked cell of the row that begins with heading, by column; -1 if none.
+QList<int> markedColumns(const QString &table, const QString &heading, const QString &mark)
+{
+    const int start = table.indexOf(QStringLiteral("<tr><td>") + heading + QStringLiteral("</td>"));
+    const int end = table.indexOf(QStringLiteral("</tr>"), start);
+    const QStringList cells = table.mid(start, end - start).split(QStringLiteral("<td>")).mid(2);
+    QList<int> marked;
+    for (int i = 0; i < cells.size(); ++i) {
+        if (cells[i].contains(QStringLiteral("(") + mark + QStringLiteral(")")))
+            marked << i;
+    }
+    return marked;
+}
+
+// Horspool skips along a message of letters the pattern lacks; naive and
+// Knuth-Morris-Pratt compare at every position.
+void tst_Figures::tableMarksFewest()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxzyxwvut"));
+    typeInto(probe.patternBox(), QStringLiteral("zyxwvut"));
+    qint64 counts[3];
+    for (int i = 0; i < 3; ++i) {
+        startSearch(window, i);
+        QTRY_VERIFY(!counting(probe));
+        counts[i] = comparisonsIn(resultOf(probe, i)->toolTip());
+    }
+    QVERIFY2(counts[2] < counts[0] && counts[2] < counts[1],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(counts[0]).arg(counts[1]).arg(counts[2])));
+    const QString table = probe.resultsLabel()->toolTip();
+    QVERIFY(Qt::mightBeRichText(table));
+    QCOMPARE(markedColumns(table, QStringLiteral("Comparisons"), QStringLiteral("fewest")), QList<int>{2});
+    QCOMPARE(markedColumns(table, QStringLiteral("First match"), QStringLiteral("shortest")).size() >= 1, true);
+    // In the window's order, as the headings stand.
+    const int naive = table.indexOf(QStringLiteral("<th>Naive/Brute Force</th>"));
+    const int knuth = table.indexOf(QStringLiteral("<th>Knuth Morris Pratt</th>"));
+    const int boyer = table.indexOf(QStringLiteral("<th>Boyer/Horspool</th>"));
+    QVERIFY(naive >= 0 && naive < knuth && knuth < boyer);
+    QVERIFY(!table.contains(QStringLiteral("do not compare")));
+}
+
+void tst_Figures::tableSaysNotComparable()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("abcabcabc"));
+    typeInto(probe.patternBox(), QStringLiteral("bc"));
+    startSearch(window, 0);
+    startSearch(window, 1);
+    QTRY_VERIFY(!counting(probe));
+    QVERIFY(!probe.resultsLabel()->toolTip().contains(QStringLiteral("do not compare")));
+
+    probe.searchAllBox()->setChecked(true);
+    startSearch(window, 2);
+    QTRY_VERIFY(!counting(probe));
+    QString table = probe.resultsLabel()->toolTip();
+    QVERIFY2(table.contains(QStringLiteral("in different modes")), qPrintable(table));
+    QVERIFY(!table.contains(QStringLiteral("on different texts")));
+    QVERIFY2(markedColumns(table, QStringLiteral("Comparisons"), QStringLiteral("fewest")).isEmpty(), qPrintable(table));
+
+    typeInto(probe.patternBox(), QStringLiteral("a"));
+    startSearch(window, 1);
+    QTRY_VERIFY(!counting(probe));
+    table = probe.resultsLabel()->toolTip();
+    QVERIFY2(table.contains(QStringLiteral("on different texts")), qPrintable(table));
+}
+
+void tst_Figures::supersededCountNeverShows_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("secondAll");
+
+    QTest::newRow("same-algorithm-other-mode") << 0 << false;
+    QTest::newRow("other-algorithm") << 1 << true;
+}
+
+// A search on a large message, then at once a second one: the first count is
+// stopped and dropped, and the first search's label never shows it.
+void tst_Figures::supersededCountNeverShows()
+{
+    QFETCH(int, second);
+    QFETCH(bool, secondAll);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    probe.messageText() = QString(qsizetype(1) << 20, QLatin1Char('a')) + QLatin1Char('b');
+    probe.patternText() = QString(64, QLatin1Char('a'));
+    const qint64 firstCount = countComparisons(SearchAlgorithm::Naive, probe.messageText(), probe.patternText(),
+                                               SearchMode::AllMatches).comparisons;
+    ToolTipLog naiveLog(probe.naiveResult());
+
+    probe.searchAllBox()->setChecked(true);
+    startSearch(window, 0);
+    probe.searchAllBox()->setChecked(secondAll);
+    startSearch(window, second);
+    QTRY_VERIFY_WITH_TIMEOUT(!counting(probe), 30000);
+
+    for (const QString &tip : std::as_const(naiveLog.seen))
+        QVERIFY2(comparisonsIn(tip) != firstCount, qPrintable(tip));
+    if (second != 0)
+        QVERIFY2(resultOf(probe, 0)->toolTip().contains(QStringLiteral("not counted, a newer search came first")),
+                 qPrintable(resultOf(probe, 0)->toolTip()));
+    const Counted wanted = algorithm(second).counted(Implementation::Textbook, probe.messageText(),
+                                                       probe.patternText(), secondAll);
+    QCOMPARE(comparisonsIn(resultOf(probe, second)->toolTip()), wanted.comparisons);
+}
+
+void tst_Figures::newTextDropsCount()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    probe.messageText() = QString(qsizetype(1) << 20, QLatin1Char('a'));
+    probe.patternText() = QString(64, QLatin1Char('a'));
+    probe.searchAllBox()->setChecked(true);
+    startSearch(window, 2);
+    QVERIFY(counting(probe));
+    typeInto(probe.patternBox(), QStringLiteral("b"));
+    QVERIFY2(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")),
+             qPrintable(probe.boyerResult()->toolTip()));
+    QTest::qWait(50);
+    QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")));
+}
+
+// Closing neither waits for the count nor leaves it behind: the window goes
+// at once, and the worker, told to stop, ends (the sanitizer build checks
+// that nothing leaks).
+void tst_Figures::closeWhileCounting()
+{
+    auto *window = new StringMatcher;
+    StringMatcherProbe probe(*window);
+    window->show();
+    probe.messageText() = QString(qsizetype(1) << 22, QLatin1Char('a'));
+    probe.patternText() = QString(256, QLatin1Char('a')) + QLatin1Char('b');
+    probe.searchAllBox()->setChecked(true);
+    startSearch(*window, 0);
+    QVERIFY(counting(probe));
+    QVERIFY(window->close());
+    QVERIFY2(probe.naiveResult()->toolTip().contains(QStringLiteral("not counted, the window was closed")),
+             qPrintable(probe.naiveResult()->toolTip()));
+    delete window;
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+}
+
+QTEST_MAIN(tst_Figures)
+#include "tst_figures.moc"

@@ -1,0 +1,100 @@
+#ifndef COUNTEDSEARCHES_H
+#define COUNTEDSEARCHES_H
+
+// Runs one of the program's scans, or its textbook reference, with a
+// comparison count: the positions it finds and the pairs of characters it
+// compares on the way. The tests and the fuzz target hold the two side by
+// side; algorithmtable.h gives each algorithm its runner.
+
+#include "searchkernels.h"
+#include "stringmatcher.h"
+#include "textbooksearches.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+enum class Implementation { Program, Textbook };
+
+struct Counted
+{
+    MatchList positions; // every match, or the first, as the mode asks
+    qint64 comparisons = 0;
+};
+
+// The part all three share. An empty pattern occurs at every position 0..n
+// without a comparison, in both implementations; the scans themselves need
+// m >= 1, and get scan(onMatch, count) only then.
+template <typename Scan>
+Counted runCounted(const QString &message, const QString &pattern, bool all, Scan scan)
+{
+    Counted result;
+    if (pattern.isEmpty()) {
+        for (qsizetype s = 0; s <= (all ? message.size() : 0); ++s)
+            result.positions.append(qint32(s));
+        return result;
+    }
+    const auto onMatch = [&result, all](qsizetype s) {
+        result.positions.append(qint32(s));
+        return all;
+    };
+    SearchKernels::ComparisonCount count;
+    scan(onMatch, count);
+    result.comparisons = count.pairs;
+    return result;
+}
+
+inline Counted countedNaive(Implementation implementation, const QString &message, const QString &pattern,
+                            bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        if (implementation == Implementation::Program)
+            SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, count);
+        else
+            Textbook::naive(text, message.size(), units, pattern.size(), onMatch, count);
+    });
+}
+
+inline Counted countedKnuthMorrisPratt(Implementation implementation, const QString &message,
+                                       const QString &pattern, bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
+        std::vector<int> failure(size_t(m) + 1);
+        SearchKernels::buildFailureTable(units, m, failure.data());
+        if (implementation == Implementation::Program)
+            SearchKernels::knuthMorrisScan(text, n, units, m, failure.data(), onMatch, count);
+        else
+            Textbook::knuthMorrisPratt(text, n, units, m, failure.data(), onMatch, count);
+    });
+}
+
+inline Counted countedHorspool(Implementation implementation, const QString &message, const QString &pattern,
+                               bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
+        bool wideMessage = false;
+        bool widePattern = false;
+        const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
+        const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
+        const auto *textBytes = reinterpret_cast<const uchar *>(messageBytes.constData());
+        const auto *bytes = reinterpret_cast<const uchar *>(patternBytes.constData());
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const bool bytesAreUnits = !wideMessage && !widePattern;
+        if (implementation == Implementation::Program)
+            SearchKernels::horspoolScan(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
+        else
+            Textbook::horspool(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
+    });
+}
+
+#endif // COUNTEDSEARCHES_H

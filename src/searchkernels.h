@@ -10,7 +10,7 @@
 // The empty pattern stays with the callers: every scan here needs m >= 1.
 // Every comparison goes through equal() or UnitFinder, which count it.
 
-#include "comparisoncount.h"
+#include "scancount.h"
 #include "scanhints.h"
 #include "unitfinder.h"
 

@@ -1,5 +1,5 @@
-#ifndef COMPARISONCOUNT_H
-#define COMPARISONCOUNT_H
+#ifndef SCANCOUNT_H
+#define SCANCOUNT_H
 
 // How a scan reports the character comparisons it makes. The program's scans
 // take NoCount, which compiles to nothing; the tests take ComparisonCount and
@@ -32,4 +32,4 @@ bool equal(Count &count, Character a, Character b)
 
 } // namespace SearchKernels
 
-#endif // COMPARISONCOUNT_H
+#endif // SCANCOUNT_H

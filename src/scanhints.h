@@ -9,8 +9,8 @@
 // each of the 42 cases of the English, DNA and Greek corpora, given as the
 // geometric mean over a corpus and the worst case). Runs on that machine
 // differ by up to 10-20 %, so a device stays only where it earned 3 % or more
-// in two sets of runs: over a whole corpus, or for the prefetch on the case it
-// is for.
+// in two sets of runs, one against the scan's earlier loop and one against
+// this one: over a whole corpus, or for the prefetch on the case it is for.
 
 #include <QtGlobal>
 
@@ -73,9 +73,11 @@ struct ShortShifts
 //   (Greek, present, m = 128).
 // Positions are indices, and the next byte is read only where the next
 // alignment lies in the message, so no pointer leaves the message and nothing
-// past its end is read. (Holding them as integer addresses, as before, or
-// padding the byte copy so that the read needs no test, measured level with
-// this, within 3 %.)
+// past its end is read. Holding them as integer addresses, as the earlier
+// loop did, earned 3 % on DNA in one set of runs and nothing in another, and
+// under 3 % elsewhere; padding the byte copy so that the read needs no test
+// came within 4 % (faster on DNA and Greek, slower on English), and would
+// tie every caller's copy to the scan.
 template <typename ShiftEntry>
 class ShiftWalk
 {
@@ -120,8 +122,8 @@ private:
 // time. Without it: 13 % longer on Greek, present, m = 2, in both sets of
 // runs. Only for patterns shorter than 8, whose matches can be that frequent:
 // for longer ones the scan is fast and matches are rare, and the extra memory
-// traffic made Greek 15-30 % slower at m = 16 to 128. Asked for at matches
-// alone instead, the units come too late: no gain.
+// traffic made the Greek searches up to 40 % slower at m = 16 to 128. Asked
+// for at matches alone instead, the units come too late: no gain.
 class CandidatePrefetch
 {
 public:

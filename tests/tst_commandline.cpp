@@ -115,6 +115,7 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void helpInManualPage();
+    void manualPageOptionsInHelp();
     void mistakes_data();
     void mistakes();
     void compare_data();
@@ -205,6 +206,38 @@ void tst_CommandLine::helpInManualPage()
         const QRegularExpression inPage(QStringLiteral("(?<![-\\w])") + QRegularExpression::escape(option)
                                         + QStringLiteral("(?![-\\w])"));
         QVERIFY2(page.contains(inPage), qPrintable(option));
+    }
+}
+
+// And the other way: every option the manual page's OPTIONS section
+// describes (each on the line after a .TP) is one that --help lists, so that
+// the page cannot keep an option the program has dropped.
+void tst_CommandLine::manualPageOptionsInHelp()
+{
+    QFile manual(QStringLiteral(STRINGSEARCH_MANUAL));
+    QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.errorString()));
+    const QStringList lines = QString::fromUtf8(manual.readAll()).split(QLatin1Char('\n'));
+    const qsizetype start = lines.indexOf(QStringLiteral(".SH OPTIONS"));
+    QVERIFY2(start >= 0, "the manual page has no OPTIONS section");
+
+    const QRegularExpression option(QStringLiteral("(?<![-\\w])--?[A-Za-z][-A-Za-z]*"));
+    QStringList described;
+    for (qsizetype i = start + 1; i + 1 < lines.size() && !lines.at(i).startsWith(QLatin1String(".SH ")); ++i) {
+        if (lines.at(i) != QLatin1String(".TP"))
+            continue;
+        const QString heading = QString(lines.at(i + 1)).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        for (const QRegularExpressionMatch &found : option.globalMatch(heading))
+            described.append(found.captured());
+    }
+    QVERIFY2(described.contains(QLatin1String("--compare")), qPrintable(described.join(QLatin1Char(' '))));
+
+    const ProgramRun run = runProgram({"--help"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    const QString help = QString::fromUtf8(run.out);
+    for (const QString &name : std::as_const(described)) {
+        const QRegularExpression inHelp(QStringLiteral("(?<![-\\w])") + QRegularExpression::escape(name)
+                                        + QStringLiteral("(?![-\\w])"));
+        QVERIFY2(help.contains(inHelp), qPrintable(name + QStringLiteral(" is in the manual page, not in --help")));
     }
 }
 

@@ -8,15 +8,16 @@
 // matches included, and stops as soon as onMatch returns false. It returns
 // true when it ran to the end of the message, false when onMatch stopped it.
 // The empty pattern stays with the callers: every scan here needs m >= 1.
+// Every comparison goes through equal() or UnitFinder, which count it.
+
+#include "scancount.h"
+#include "scanhints.h"
+#include "unitfinder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace SearchKernels {
 
@@ -45,94 +46,6 @@ inline QByteArray unitBytes(const QString &text, bool &wide)
     return bytes;
 }
 
-// The positions p in [from, end) where text[p] equals one unit, in order: the
-// first comparison of consecutive positions (naive's j = 0 at each alignment,
-// Knuth-Morris-Pratt's q = 0 at each position), made 64 positions at a time.
-// The equal lanes of the latest block are kept, and a scan that comes back
-// inside it goes on from there without making those comparisons again; with
-// blocks this long, the question whether a block holds one more equal lane
-// is mostly yes, which the processor predicts well.
-class UnitFinder
-{
-public:
-    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
-
-    // The first p >= from with text[p] == unit, or end.
-    qsizetype next(qsizetype from)
-    {
-        const quint64 intoBlock = quint64(from - blockStart); // huge where from is before it
-        if (intoBlock < quint64(blockSize)) {
-            const quint64 rest = blockEqual >> intoBlock; // bit 0 for from itself
-            if (rest != 0)
-                return from + __builtin_ctzll(rest);
-            from = blockStart + blockSize;
-        }
-        for (; from + blockSize <= end; from += blockSize) {
-            const quint64 equal = equalLanes(text + from);
-            if (equal != 0) {
-                blockStart = from;
-                blockEqual = equal;
-                return from + __builtin_ctzll(equal);
-            }
-        }
-        while (from < end && text[from] != unit)
-            ++from;
-        return from;
-    }
-
-private:
-    static constexpr qsizetype blockSize = 64;
-
-    // Bit k set where units[k] == unit, for k < blockSize.
-    quint64 equalLanes(const char16_t *units) const
-    {
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi16(short(unit));
-        const auto *blocks = reinterpret_cast<const __m128i *>(units);
-        quint64 equal = 0;
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter), wanted);
-            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter + 1), wanted);
-            equal |= quint64(quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << (16 * quarter);
-        }
-        return equal;
-#else
-        quint64 equal = 0;
-        for (int k = 0; k < blockSize; ++k)
-            equal |= quint64(units[k] == unit) << k;
-        return equal;
-#endif
-    }
-
-    const char16_t *text;
-    qsizetype end;
-    char16_t unit;
-    qsizetype blockStart = -blockSize; // first position of the latest block
-    quint64 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
-};
-
-// How a scan reports the character comparisons it makes. The program's scans
-// take NoCount, which compiles to nothing; the tests take ComparisonCount and
-// check the figure against plain references, so that the scans provably make
-// exactly their algorithm's comparisons, no fewer and no others.
-struct NoCount
-{
-    void compared(qsizetype) {}
-};
-
-struct ComparisonCount
-{
-    qint64 pairs = 0; // pairs of characters compared
-    void compared(qsizetype count) { pairs += count; }
-};
-
-// Comparisons made by a find over [from, end) that stopped at found: one
-// unequal pair at every position before it, and the equal pair at it.
-inline qsizetype comparisonsOfFind(qsizetype from, qsizetype found, qsizetype end)
-{
-    return found - from + (found < end ? 1 : 0);
-}
-
 // Naive search: every alignment s = 0, 1, ..., n - m in turn, comparing pattern
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal
 // pair or j = m. O(n * m) comparisons in the worst case (a message of 'a's, a
@@ -144,16 +57,11 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
 {
     const qsizetype alignments = n - m + 1;
     UnitFinder firstUnits(text, alignments, pattern[0]);
-    for (qsizetype s = 0; s < alignments; ++s) {
-        const qsizetype first = firstUnits.next(s);
-        count.compared(comparisonsOfFind(s, first, alignments));
-        if (first == alignments)
-            return true;
-        s = first;
+    // Only the alignments whose unit 0 is equal get further than j = 0.
+    for (qsizetype s = firstUnits.next(0, count); s < alignments; s = firstUnits.next(s + 1, count)) {
         qsizetype j = 1;
-        while (j < m && text[s + j] == pattern[j])
+        while (j < m && equal(count, text[s + j], pattern[j]))
             ++j;
-        count.compared(j - 1 + (j < m ? 1 : 0));
         if (j == m && !onMatch(s))
             return false;
     }
@@ -189,20 +97,14 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
     UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j
     for (qsizetype j = 0; j < n; ++j) {
-        while (q > 0) {
-            count.compared(1);
-            if (pattern[q] == text[j])
-                break;
+        while (q > 0 && !equal(count, pattern[q], text[j]))
             q = failure[q];
-        }
         if (q == 0) {
             // Pattern unit 0 against message units j, j + 1, ... up to the
             // first equal one: what the fall-back step does at q = 0.
-            const qsizetype first = firstUnits.next(j);
-            count.compared(comparisonsOfFind(j, first, n));
-            if (first == n)
+            j = firstUnits.next(j, count);
+            if (j == n)
                 return true;
-            j = first;
         }
         ++q;
         if (q == m) {
@@ -224,99 +126,35 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// The table's address, opaque to the compiler, so that loads from it take a
-// base and an index alone: a table on the stack is otherwise addressed with a
-// displacement too, which on some x86 cores makes each step of the scan's
-// chain of dependent loads a cycle longer.
-template <typename Entry>
-const Entry *baseAndIndex(const Entry *table)
-{
-#if defined(__GNUC__)
-    asm("" : "+r"(table));
-#endif
-    return table;
-}
-
-// A copy of the value that the compiler cannot tell equal to it, so that an
-// address formed with it is formed again and not taken from an earlier sum.
-inline quintptr opaque(quintptr value)
-{
-#if defined(__GNUC__)
-    asm("" : "+r"(value));
-#endif
-    return value;
-}
-
-// Asks for the message units a few cache lines past a Horspool candidate.
-// Where bytes are not units, a match is confirmed on its units, which the
-// scan over the bytes never brings into the cache: without this, each
-// match of a frequent pattern waits for memory. Candidates come often
-// enough that the lines of later matches are mostly asked for in time.
-inline void prefetchUnitsAhead(const char16_t *units)
-{
-#if defined(__GNUC__)
-    // As an integer: the address may lie past the end of the message.
-    __builtin_prefetch(reinterpret_cast<const void *>(quintptr(units) + 512));
-#else
-    Q_UNUSED(units);
-#endif
-}
-
-// The scan proper, given the shift table.
+// The loop of horspoolScan, given its shift table.
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
                    const ShiftEntry *shift, OnMatch onMatch, Count &count)
 {
-    // Whether the pattern lies at alignment s, whose last bytes are equal:
-    // the other bytes from the end backwards, then, where equal bytes need
-    // not be equal units, the units from the left.
-    const auto matchesAt = [&](qsizetype s) {
-        if (!bytesAreUnits)
-            prefetchUnitsAhead(textUnits + s);
+    const quintptr lastByte = pattern[m - 1]; // widened as ShiftWalk's bytes are
+    const CandidatePrefetch prefetch(textUnits, bytesAreUnits, m);
+    for (ShiftWalk<ShiftEntry> at(text, n, m, shift); at.inMessage(); at.next()) {
+        if (!equal(count, at.byte(), lastByte))
+            continue;
+        const qsizetype s = at.lastPosition() - (m - 1); // the alignment
+        prefetch.candidateAt(s);
         qsizetype k = m - 2;
-        while (k >= 0 && text[s + k] == pattern[k])
+        while (k >= 0 && equal(count, text[s + k], pattern[k]))
             --k;
-        count.compared(m - 2 - k + (k >= 0 ? 1 : 0));
         if (k >= 0)
+            continue;
+        if (!bytesAreUnits) {
+            qsizetype u = 0;
+            while (u < m && equal(count, textUnits[s + u], patternUnits[u]))
+                ++u;
+            if (u < m)
+                continue;
+        }
+        if (!onMatch(s))
             return false;
-        if (bytesAreUnits)
-            return true;
-        qsizetype u = 0;
-        while (u < m && textUnits[s + u] == patternUnits[u])
-            ++u;
-        count.compared(u + (u < m ? 1 : 0));
-        return u == m;
-    };
-    if (m > n)
-        return true;
-    // The position under the pattern's last position, as an address kept in
-    // an integer, since the last shift may step past the end of the message,
-    // where no pointer may point.
-    const quintptr end = quintptr(text + n);
-    quintptr last = quintptr(text + m - 1);
-    // Bytes held widened, so that none is widened again on the chain.
-    const quintptr lastByte = pattern[m - 1];
-    // The alignment whose last position lies at last; worked out only at
-    // candidates.
-    const auto alignment = [text, m](quintptr last) { return qsizetype(last - quintptr(text)) - (m - 1); };
-    for (quintptr byte = *reinterpret_cast<const uchar *>(last);;) {
-        const quintptr moveBy = shift[byte];
-        const quintptr next = last + moveBy;
-        count.compared(1);
-        if (next >= end) // the last alignment
-            return byte != lastByte || !matchesAt(alignment(last)) || onMatch(alignment(last));
-        // The next byte before this alignment is tested, so that a
-        // mispredicted test does not hold it up; and read through this
-        // address and the shift, not through the next address, so that each
-        // step of the scan's chain of dependent loads is two loads, a byte
-        // and its shift, with no addition between them.
-        const quintptr nextByte = *reinterpret_cast<const uchar *>(last + opaque(moveBy));
-        if (byte == lastByte && matchesAt(alignment(last)) && !onMatch(alignment(last)))
-            return false;
-        byte = nextByte;
-        last = next;
     }
+    return true;
 }
 
 // Boyer-Moore-Horspool scan over one byte per code unit, shift table
@@ -334,21 +172,18 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
                   const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
                   OnMatch onMatch, Count &&count = Count())
 {
+    if (m > n)
+        return true;
     // Entry b: how far the pattern moves on when b lies under its last position.
     int shift[256];
     fillShiftTable(shift, 256, pattern, m);
-    // The scan's cost is its chain of two dependent loads per alignment, the
-    // message byte and its shift: one-byte entries, where every shift fits,
-    // make the second one shorter.
     if (m <= 255) {
-        uchar shortShift[256];
-        for (int b = 0; b < 256; ++b)
-            shortShift[b] = uchar(shift[b]);
+        const ShortShifts shortShift(shift);
         return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                             baseAndIndex(shortShift), onMatch, count);
+                             shortShift.entries, onMatch, count);
     }
-    return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                         baseAndIndex(shift), onMatch, count);
+    return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits, shift, onMatch,
+                         count);
 }
 
 } // namespace SearchKernels

@@ -1,0 +1,93 @@
+#ifndef UNITFINDER_H
+#define UNITFINDER_H
+
+#include <QtGlobal>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace SearchKernels {
+
+// The positions p in [from, end) where text[p] equals one unit, in order: the
+// first comparison of consecutive positions (naive's j = 0 at each alignment,
+// Knuth-Morris-Pratt's q = 0 at each position), made 64 positions at a time.
+// The equal lanes of the latest block are kept, and a scan that comes back
+// inside it goes on from there without making those comparisons again; with
+// blocks this long, the question whether a block holds one more equal lane
+// is mostly yes, which the processor predicts well.
+// Without it (one comparison at a time), the naive and Knuth-Morris-Pratt
+// searches take 2.2 (DNA), 2.8 (English) and 2.9 (Greek) times as long, in
+// geometric mean over patterns of 2 to 128 (bench/stringsearch_bench.cpp, the
+// median of three runs each, on one core).
+class UnitFinder
+{
+public:
+    UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
+
+    // The first p >= from with text[p] == unit, or end; count gets the
+    // comparisons a scan one position at a time would make to find it.
+    template <typename Count>
+    qsizetype next(qsizetype from, Count &count)
+    {
+        const qsizetype found = find(from);
+        count.compared(found - from + (found < end ? 1 : 0)); // unequal pairs, then the equal one
+        return found;
+    }
+
+private:
+    static constexpr qsizetype blockSize = 64;
+
+    qsizetype find(qsizetype from)
+    {
+        const quint64 intoBlock = quint64(from - blockStart); // huge where from is before it
+        if (intoBlock < quint64(blockSize)) {
+            const quint64 rest = blockEqual >> intoBlock; // bit 0 for from itself
+            if (rest != 0)
+                return from + __builtin_ctzll(rest);
+            from = blockStart + blockSize;
+        }
+        for (; from + blockSize <= end; from += blockSize) {
+            const quint64 lanes = equalLanes(text + from);
+            if (lanes != 0) {
+                blockStart = from;
+                blockEqual = lanes;
+                return from + __builtin_ctzll(lanes);
+            }
+        }
+        while (from < end && text[from] != unit)
+            ++from;
+        return from;
+    }
+
+    // Bit k set where units[k] == unit, for k < blockSize.
+    quint64 equalLanes(const char16_t *units) const
+    {
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(short(unit));
+        const auto *blocks = reinterpret_cast<const __m128i *>(units);
+        quint64 equal = 0;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter), wanted);
+            const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(blocks + 2 * quarter + 1), wanted);
+            equal |= quint64(quint32(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << (16 * quarter);
+        }
+        return equal;
+#else
+        quint64 equal = 0;
+        for (int k = 0; k < blockSize; ++k)
+            equal |= quint64(units[k] == unit) << k;
+        return equal;
+#endif
+    }
+
+    const char16_t *text;
+    qsizetype end;
+    char16_t unit;
+    qsizetype blockStart = -blockSize; // first position of the latest block
+    quint64 blockEqual = 0;            // its equal lanes: bit k for blockStart + k
+};
+
+} // namespace SearchKernels
+
+#endif // UNITFINDER_H

@@ -5,6 +5,7 @@
 
 #include "comparisoncounts.h"
 #include "algorithmtable.h"
+#include "memorylimit.h"
 #include "timedsearches.h"
 
 #include <QElapsedTimer>
@@ -16,15 +17,6 @@
 #include <random>
 #include <thread>
 
-#include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -35,21 +27,6 @@ const AlgorithmEntry &entryOf(SearchAlgorithm algorithm)
 }
 
 SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
-
-#ifndef UNDER_SANITIZER
-// The process's address space now, in bytes.
-qint64 addressSpace()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-#endif
 
 } // namespace
 
@@ -217,7 +194,7 @@ void tst_Counts::stopwatchReadings()
 // of a long pattern, and Horspool's bytes of a long message.
 void tst_Counts::outOfMemory()
 {
-#ifdef UNDER_SANITIZER
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(UNDER_THREAD_SANITIZER)
     QSKIP("the sanitizers reserve address space beyond any limit");
 #else
     // Each allocation is over 64 MiB, so that malloc must map it afresh: it
@@ -232,15 +209,12 @@ void tst_Counts::outOfMemory()
     } cases[] = {{SearchAlgorithm::KnuthMorrisPratt, QStringLiteral("aaa"), longPattern},
                  {SearchAlgorithm::Horspool, longText, QStringLiteral("ab")}};
     for (const auto &c : cases) {
-        rlimit old{};
-        QVERIFY(getrlimit(RLIMIT_AS, &old) == 0);
-        const qint64 now = addressSpace();
-        QVERIFY(now > 0);
-        rlimit limited = old;
-        limited.rlim_cur = rlim_t(now + (qint64(16) << 20));
-        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
-        const ComparisonTally tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches);
-        setrlimit(RLIMIT_AS, &old);
+        ComparisonTally tally;
+        {
+            const MemoryLimit limit(qint64(16) << 20);
+            QVERIFY(limit.ok);
+            tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches);
+        }
         QVERIFY2(tally.outcome == CountOutcome::OutOfMemory, qPrintable(QStringLiteral("%1: counted %2").arg(int(c.algorithm)).arg(tally.comparisons)));
     }
     // With room again, the same counts are made.

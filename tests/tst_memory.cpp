@@ -8,6 +8,7 @@
 #include "childprocess.h"
 #include "consolecapture.h"
 #include "filebytes.h"
+#include "memorylimit.h"
 #include "modalanswers.h"
 #include "stringmatcherprobe.h"
 
@@ -21,15 +22,6 @@
 #include <streambuf>
 #include <string>
 
-#include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -39,64 +31,10 @@ const char *const limitedChild = "STRINGSEARCH_TEST_MEMORY_LIMIT";
 constexpr qint64 maxTextUnits = std::numeric_limits<qint32>::max();
 constexpr qint64 mebibyte = qint64(1) << 20;
 
-#ifndef UNDER_ADDRESS_SANITIZER
-// The process's address space now, in bytes.
-qint64 addressSpace()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-#endif
-
-// While it lives, the process may take only `headroom` more bytes of address
-// space; an allocation past that fails as it would on a machine out of
-// memory. The soft limit alone is lowered, so it can be raised back.
-//
-// AddressSanitizer reserves terabytes of address space for its shadow memory,
-// so no such limit can be set under it. There the child runs with
-// AddressSanitizer's own cap on each allocation instead (childEnvironment);
-// the cases are sized so that they run out under either.
-class MemoryLimit
-{
-public:
-    explicit MemoryLimit(qint64 headroom)
-    {
-#ifdef UNDER_ADDRESS_SANITIZER
-        Q_UNUSED(headroom);
-        ok = true;
-#else
-        const qint64 now = addressSpace();
-        if (now < 0 || getrlimit(RLIMIT_AS, &old) != 0)
-            return;
-        rlimit limited = old;
-        limited.rlim_cur = rlim_t(now + headroom);
-        ok = setrlimit(RLIMIT_AS, &limited) == 0;
-        limiting = ok;
-#endif
-    }
-    ~MemoryLimit()
-    {
-        if (limiting)
-            setrlimit(RLIMIT_AS, &old);
-    }
-    MemoryLimit(const MemoryLimit &) = delete;
-    MemoryLimit &operator=(const MemoryLimit &) = delete;
-
-    bool ok = false;
-
-private:
-    bool limiting = false;
-    rlimit old{};
-};
-
-// The child's environment: under AddressSanitizer, an allocation of more
-// than 64 MiB fails, as malloc fails on a machine out of memory.
+// The child's environment: under AddressSanitizer, which allows no
+// MemoryLimit, an allocation of more than 64 MiB fails, as malloc fails on a
+// machine out of memory. The cases are sized so that they run out under
+// either.
 QProcessEnvironment childEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

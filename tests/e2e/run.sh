@@ -235,7 +235,8 @@ before_tip=$(visible_windows)
 new_windows() { comm -13 <(printf '%s\n' "$before_tip") <(visible_windows) | grep .; }
 point "${results_label[@]}"
 xdotool mousemove_relative --sync 3 0
-wait_for 15 "the results label's tool tip" new_windows
+has_new_window() { new_windows >/dev/null; }
+wait_for 15 "the results label's tool tip" has_new_window
 tip=$(new_windows | head -n 1)
 xprop -id "$tip" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP \
     || fail "the window that opened over the results label is no tool tip: $(xprop -id "$tip" _NET_WM_WINDOW_TYPE)"

@@ -29,6 +29,10 @@ const QStringList toolkitFlags = {
     QStringLiteral("dograb"),  QStringLiteral("sync"),
 };
 
+// The program's own options that take a value.
+const QStringList ownOptionsWithValue = {QStringLiteral("runs"), QStringLiteral("format"),
+                                         QStringLiteral("pattern")};
+
 // The arguments without the toolkit's options and their values; everything
 // after "--" is a file name and stays.
 QStringList withoutToolkitOptions(const QStringList &arguments)
@@ -46,6 +50,13 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
         }
         const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
         const QString key = name.section(QLatin1Char('='), 0, 0);
+        // A value of our own stays, whatever it says ("--pattern -title").
+        if (ownOptionsWithValue.contains(key)) {
+            kept.append(argument);
+            if (!name.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+                kept.append(arguments.at(++i));
+            continue;
+        }
         if (toolkitFlags.contains(name))
             continue;
         if (toolkitOptionsWithValue.contains(key)) {

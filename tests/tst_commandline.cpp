@@ -309,6 +309,9 @@ void tst_CommandLine::compare_data()
     QTest::newRow("empty-pattern-file") << QByteArray("abc") << QByteArray() << false << true << 4 << 1 << 3;
     QTest::newRow("longer-pattern") << QByteArray("abc") << QByteArray("abcd") << false << true << 0 << 0 << 3;
     QTest::newRow("empty-message") << QByteArray() << QByteArray("a") << false << true << 0 << 0 << 0;
+    // A pattern that reads as one of the toolkit's window options is still the pattern.
+    QTest::newRow("pattern-like-an-option") << QByteArray("a -title b -title") << QByteArray("-title") << true << true
+                                            << 2 << 3 << 17;
     QTest::newRow("line-end-in-pattern") << QByteArray("one\ntwo\n") << QByteArray("\ntw") << true << true << 1 << 4 << 8;
     // Not UTF-8, so one character per byte: "é" is one character.
     QTest::newRow("latin1-fallback") << QByteArray("caf\xe9 cr\xe8me caf\xe9") << QByteArray("caf\xe9") << false

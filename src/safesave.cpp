@@ -168,10 +168,20 @@ SaveResult Save::newFile(const QString &path)
     return failed(file.errorString());
 }
 
+// Opened without waiting: a plain open of a pipe that nobody reads, or of a
+// line without carrier, waits until someone does, and the window with it.
+// Such a pipe is refused with the system's reason instead; once open, the
+// node is written as usual.
 SaveResult Save::intoNode(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const FileDescriptor node(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (node.value < 0)
+        return failed(systemError(errno));
+    const int flags = ::fcntl(node.value, F_GETFL);
+    if (flags < 0 || ::fcntl(node.value, F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return failed(systemError(errno));
+    QFile file;
+    if (!file.open(node.value, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return failed(file.errorString());
     opened();
     return writeAll(file, bytes) ? done() : failed(file.errorString());

@@ -197,7 +197,7 @@ QStringList snapshotOf(const QString &folder)
 bool makeNode(const QString &kind, const QString &path, int &socketHandle)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (kind == QLatin1String("pipe"))
+    if (kind.startsWith(QLatin1String("pipe")))
         return ::mkfifo(name.constData(), 0666) == 0;
     if (kind == QLatin1String("socket")) {
         sockaddr_un address{};
@@ -410,6 +410,8 @@ void tst_Saving::notRegularFile_data()
     QTest::addColumn<QString>("reason"); // empty where the save succeeds
 
     QTest::newRow("pipe") << "pipe" << QString();
+    // Nobody reads it: refused at once, where a plain open would wait for good.
+    QTest::newRow("pipe-without-reader") << "pipe-without-reader" << "No such device or address";
     QTest::newRow("null-device") << "null-device" << QString();
     QTest::newRow("full-device") << "full-device" << "No space left on device";
     QTest::newRow("socket") << "socket" << "No such device or address";
@@ -417,7 +419,8 @@ void tst_Saving::notRegularFile_data()
 
 // A target that exists and is no regular file is written into as it is,
 // never replaced by a file: a pipe's reader gets the report, a device takes
-// it or fails with its own reason, and a socket refuses the open. Each stays
+// it or fails with its own reason, and a socket or a pipe that nobody reads
+// refuses the open. Each stays
 // what it was, and nothing else appears beside it.
 void tst_Saving::notRegularFile()
 {
@@ -453,8 +456,10 @@ void tst_Saving::notRegularFile()
     if (QTest::currentTestFailed())
         return;
     verifyWarning(seen, path, reason);
-    // A socket cannot be opened at all; the rest are opened, then written.
-    QCOMPARE(seen.standardError, kind == QLatin1String("socket") ? std::string() : std::string("got here"));
+    // A socket, or a pipe nobody reads, cannot be opened at all; the rest are
+    // opened, then written.
+    const bool unopened = kind == QLatin1String("socket") || kind == QLatin1String("pipe-without-reader");
+    QCOMPARE(seen.standardError, unopened ? std::string() : std::string("got here"));
     if (reader >= 0) {
         QByteArray received(1024, '\0');
         const ssize_t got = ::read(reader, received.data(), size_t(received.size()));

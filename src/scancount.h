@@ -10,13 +10,18 @@
 
 namespace SearchKernels {
 
+// stretch: where above 0, UnitFinder reports a run of unequal units at
+// most this long at a time, so that a policy that can stop a scan hears
+// from it even in a long stretch without the unit it looks for.
 struct NoCount
 {
+    static constexpr qsizetype stretch = 0;
     void compared(qsizetype) {}
 };
 
 struct ComparisonCount
 {
+    static constexpr qsizetype stretch = 0;
     qint64 pairs = 0; // pairs of characters compared
     void compared(qsizetype count) { pairs += count; }
 };

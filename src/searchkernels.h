@@ -26,6 +26,18 @@ inline const char16_t *unitsOf(const QString &text)
     return reinterpret_cast<const char16_t *>(text.constData());
 }
 
+// The low byte of each of count units into out; gives all their bits
+// or'ed together, above 0xff where any unit is.
+inline char16_t lowBytes(const char16_t *units, qsizetype count, char *out)
+{
+    char16_t allBits = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] = char(units[i] & 0xff);
+        allBits |= units[i];
+    }
+    return allBits;
+}
+
 // One byte per code unit for Horspool, made before its stopwatches start: the
 // low byte of each unit, which is its Latin-1 byte wherever the unit is up to
 // 255. Text outside Latin-1 keeps bytes that tell its letters apart then
@@ -35,14 +47,7 @@ inline const char16_t *unitsOf(const QString &text)
 inline QByteArray unitBytes(const QString &text, bool &wide)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    const char16_t *units = unitsOf(text);
-    char *out = bytes.data();
-    char16_t allBits = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        out[i] = char(units[i] & 0xff);
-        allBits |= units[i];
-    }
-    wide = allBits > 0xff;
+    wide = lowBytes(unitsOf(text), text.size(), bytes.data()) > 0xff;
     return bytes;
 }
 
@@ -68,17 +73,24 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
     return true;
 }
 
-// Entry i of failure: length of the longest proper prefix of pattern[0, i)
-// that is also its suffix; entry 0 is -1. failure needs m + 1 entries.
-inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure)
+// Entries from + 1 .. to of buildFailureTable's table, given entries
+// 0 .. from, so that a long pattern's table can be made in pieces.
+inline void extendFailureTable(const char16_t *pattern, int *failure, qsizetype from, qsizetype to)
 {
-    failure[0] = -1;
-    for (qsizetype i = 0; i < m; ++i) {
+    for (qsizetype i = from; i < to; ++i) {
         int k = failure[i];
         while (k != -1 && pattern[i] != pattern[k])
             k = failure[k];
         failure[i + 1] = k + 1;
     }
+}
+
+// Entry i of failure: length of the longest proper prefix of pattern[0, i)
+// that is also its suffix; entry 0 is -1. failure needs m + 1 entries.
+inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure)
+{
+    failure[0] = -1;
+    extendFailureTable(pattern, failure, 0, m);
 }
 
 // Knuth-Morris-Pratt scan: one pass over the message that never steps back,

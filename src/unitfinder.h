@@ -30,7 +30,18 @@ public:
     template <typename Count>
     qsizetype next(qsizetype from, Count &count)
     {
-        const qsizetype found = find(from);
+        if constexpr (Count::stretch > 0) {
+            for (qsizetype limit = from + Count::stretch; limit < end; limit = from + Count::stretch) {
+                const qsizetype found = find(from, limit);
+                if (found < limit) {
+                    count.compared(found - from + 1);
+                    return found;
+                }
+                count.compared(limit - from);
+                from = limit;
+            }
+        }
+        const qsizetype found = find(from, end);
         count.compared(found - from + (found < end ? 1 : 0)); // unequal pairs, then the equal one
         return found;
     }
@@ -38,7 +49,9 @@ public:
 private:
     static constexpr qsizetype blockSize = 64;
 
-    qsizetype find(qsizetype from)
+    // The first p >= from with text[p] == unit, where it is below limit or
+    // in the latest block; else limit.
+    qsizetype find(qsizetype from, qsizetype limit)
     {
         const quint64 intoBlock = quint64(from - blockStart); // huge where from is before it
         if (intoBlock < quint64(blockSize)) {
@@ -47,7 +60,7 @@ private:
                 return from + __builtin_ctzll(rest);
             from = blockStart + blockSize;
         }
-        for (; from + blockSize <= end; from += blockSize) {
+        for (; from + blockSize <= limit; from += blockSize) {
             const quint64 lanes = equalLanes(text + from);
             if (lanes != 0) {
                 blockStart = from;
@@ -55,7 +68,7 @@ private:
                 return from + __builtin_ctzll(lanes);
             }
         }
-        while (from < end && text[from] != unit)
+        while (from < limit && text[from] != unit)
             ++from;
         return from;
     }

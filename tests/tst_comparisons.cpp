@@ -42,6 +42,7 @@ private slots:
     void programMatchesTextbook_data();
     void programMatchesTextbook();
     void randomTexts();
+    void stretches();
 };
 
 // The references themselves, against counts worked out by hand from the
@@ -201,6 +202,83 @@ void tst_Comparisons::randomTexts()
                                         .arg(textbook.comparisons)));
             }
         }
+    }
+}
+
+namespace {
+
+// A count that hears of a long run of unequal first units a piece at a time,
+// as the window's stoppable count does (its pieces are 4 Mi units long).
+template <qsizetype Stretch>
+struct StretchedCount : SearchKernels::ComparisonCount
+{
+    static constexpr qsizetype stretch = Stretch;
+    qint64 reports = 0;
+    void compared(qsizetype count)
+    {
+        pairs += count;
+        ++reports;
+    }
+};
+
+// Positions and comparisons of naive and Knuth-Morris-Pratt with a count of
+// the given stretch; reports, the times the scan told the count.
+template <typename Count>
+std::pair<Counted, qint64> stretchedRun(bool knuth, const QString &message, const QString &pattern, bool all)
+{
+    Counted result;
+    const auto onMatch = [&result, all](qsizetype s) {
+        result.positions.append(qint32(s));
+        return all;
+    };
+    Count count;
+    const char16_t *text = SearchKernels::unitsOf(message);
+    const char16_t *units = SearchKernels::unitsOf(pattern);
+    if (knuth) {
+        std::vector<int> failure(size_t(pattern.size()) + 1);
+        SearchKernels::buildFailureTable(units, pattern.size(), failure.data());
+        SearchKernels::knuthMorrisScan(text, message.size(), units, pattern.size(), failure.data(), onMatch, count);
+    } else {
+        SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, count);
+    }
+    result.comparisons = count.pairs;
+    return {result, count.reports};
+}
+
+} // namespace
+
+// A count that is told of long runs without the pattern's first unit piece
+// by piece gets the same comparisons and positions as one told of each run
+// at once, for pieces shorter and longer than the finder's 64-unit blocks;
+// and it is told often along such a run.
+void tst_Comparisons::stretches()
+{
+    std::mt19937 random(20261223u);
+    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    const QString letters = QStringLiteral("abxxxxxxxx"); // long runs without 'a' and 'b'
+    for (int c = 0; c < 600; ++c) {
+        QString message;
+        for (int length = below(400); message.size() < length;)
+            message += letters[below(int(letters.size()))];
+        const QString pattern = QStringLiteral("ab").left(1 + below(2));
+        for (const bool knuth : {false, true}) {
+            for (const bool all : {true, false}) {
+                const Counted whole = knuth ? countedKnuthMorrisPratt(Implementation::Program, message, pattern, all)
+                                            : countedNaive(Implementation::Program, message, pattern, all);
+                const auto five = stretchedRun<StretchedCount<5>>(knuth, message, pattern, all).first;
+                const auto seventy = stretchedRun<StretchedCount<70>>(knuth, message, pattern, all).first;
+                const QString context = QStringLiteral("case %1, %2 (%3)").arg(c).arg(knuth ? "kmp" : "naive", all ? "all" : "first");
+                QVERIFY2(five.positions == whole.positions && five.comparisons == whole.comparisons, qPrintable(context));
+                QVERIFY2(seventy.positions == whole.positions && seventy.comparisons == whole.comparisons,
+                         qPrintable(context));
+            }
+        }
+    }
+    const QString run(1000, QLatin1Char('x'));
+    for (const bool knuth : {false, true}) {
+        const auto [counted, reports] = stretchedRun<StretchedCount<5>>(knuth, run, QStringLiteral("ab"), true);
+        QCOMPARE(counted.comparisons, knuth ? qint64(1000) : qint64(999));
+        QVERIFY2(reports >= 999 / 5, qPrintable(QString::number(reports)));
     }
 }
 

@@ -325,6 +325,9 @@ void tst_Figures::supersededCountNeverShows()
     probe.searchAllBox()->setChecked(secondAll);
     startSearch(window, second);
     QTRY_VERIFY_WITH_TIMEOUT(!counting(probe), 30000);
+    // Every count has ended, and whatever it sent has come in.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 
     for (const QString &tip : std::as_const(naiveLog.seen))
         QVERIFY2(comparisonsIn(tip) != firstCount, qPrintable(tip));
@@ -348,7 +351,9 @@ void tst_Figures::newTextDropsCount()
     typeInto(probe.patternBox(), QStringLiteral("b"));
     QVERIFY2(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")),
              qPrintable(probe.boyerResult()->toolTip()));
-    QTest::qWait(50);
+    // Every count has ended, and whatever it sent has come in.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")));
 }
 

@@ -30,11 +30,12 @@ struct ComparisonTally
 // The comparisons of algorithm over message and pattern in mode. An empty
 // pattern makes none; Knuth-Morris-Pratt reads the whole message even where
 // the pattern is longer, the others compare nothing then. stop, where given,
-// is read at every step the scan counts, and a raised flag ends the count
-// there (a stretch of message without the pattern's first character is one
-// such step for the naive and Knuth-Morris-Pratt scans, crossed at memory
-// speed). Takes the texts by implicit sharing: no copy of their characters,
-// only Horspool's one byte per unit, made again as the timed search makes it.
+// is read at every step the scan counts, at least every 4 Mi units of a run
+// without the pattern's first character, and between pieces of that size
+// of the work before the scan (Horspool's bytes, the failure table); a
+// raised flag ends the count there. Takes the texts by implicit sharing: no
+// copy of their characters, only Horspool's one byte per unit, made again as
+// the timed search makes it.
 ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                                  SearchMode mode, const std::atomic<bool> *stop = nullptr);
 

@@ -62,6 +62,16 @@ struct LoadState
     QString messageShown, patternShown;
 };
 
+// What the pipe tests send: 3 MiB of numbered lines with a two-byte
+// character in each, more than one read of a pipe takes.
+QByteArray pipeText()
+{
+    QByteArray text;
+    for (int i = 0; text.size() < (3 << 20); ++i)
+        text += "line " + QByteArray::number(i) + " \xce\xb1\n";
+    return text;
+}
+
 QString everyByteAsLatin1()
 {
     QString text;
@@ -425,9 +435,7 @@ void tst_Files::fromPipe()
     const QString path = directory->filePath(QStringLiteral("pipe"));
     const QByteArray name = QFile::encodeName(path);
     QVERIFY2(::mkfifo(name.constData(), 0600) == 0, strerror(errno));
-    QByteArray sent;
-    for (int i = 0; sent.size() < (3 << 20); ++i)
-        sent += "line " + QByteArray::number(i) + " \xce\xb1\n";
+    const QByteArray sent = pipeText();
     std::thread writer([&name, &sent] {
         const int handle = ::open(name.constData(), O_WRONLY);
         for (qsizetype written = 0; handle >= 0 && written < sent.size();) {
@@ -520,9 +528,7 @@ void tst_Files::lateWriter()
     const QString path = directory->filePath(QStringLiteral("pipe"));
     const QByteArray name = QFile::encodeName(path);
     QVERIFY2(::mkfifo(name.constData(), 0600) == 0, strerror(errno));
-    QByteArray sent;
-    for (int i = 0; sent.size() < (3 << 20); ++i)
-        sent += "line " + QByteArray::number(i) + " \xce\xb1\n";
+    const QByteArray sent = pipeText();
 
     StringMatcher window;
     StringMatcherProbe probe(window);

@@ -4,6 +4,7 @@
 //     build/tools/stringsearch-figures-screenshot docs/figures.png
 // Needs no display: without one named, it renders offscreen.
 
+#include "picturefile.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QThread>
 #include <QToolTip>
@@ -52,16 +52,11 @@ QLabel *labelStartingWith(QWidget &window, const QString &start)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    renderOffscreenByDefault();
     QApplication app(argc, argv);
-
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 2) {
-        std::cerr << "Usage: stringsearch-figures-screenshot OUTPUT.png" << std::endl;
+    const QString path = outputPath("stringsearch-figures-screenshot");
+    if (path.isEmpty())
         return 2;
-    }
-    const QString path = arguments.at(1);
 
     StringMatcher window;
     window.show();
@@ -115,11 +110,5 @@ int main(int argc, char **argv)
         painter.drawPixmap(tipRect.topLeft() - all.topLeft(), tip->grab());
     }
 
-    // Written beside the old file and renamed over it, so a failure leaves the old picture whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        std::cerr << "Cannot write " << qPrintable(path) << ": " << qPrintable(file.errorString()) << std::endl;
-        return 1;
-    }
-    return 0;
+    return savePicture(picture, path);
 }

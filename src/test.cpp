@@ -1,5 +1,6 @@
 #include "closedlog.h"
 #include "commandline.h"
+#include "namedfiles.h"
 #include "stringmatcher.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "consolecapture.h"
 #include "filebytes.h"
 #include "modalanswers.h"
+#include "namedfiles.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>

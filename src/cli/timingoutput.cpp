@@ -1,7 +1,7 @@
-// Printing a comparison's figures: a table for people, CSV and JSON for
+// Printing a timing run's figures: a table for people, CSV and JSON for
 // other programs.
 
-#include "comparisonoutput.h"
+#include "timingoutput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +27,7 @@ QString numberOrEmpty(const std::optional<qint64> &value)
 
 // ---- CSV ----
 
-QByteArray csv(const ComparisonFigures &figures)
+QByteArray csv(const TimingFigures &figures)
 {
     QString out = QStringLiteral("algorithm,matches,first_position,first_match_ns_median,first_match_ns_min,"
                                  "first_match_ns_max,total_ns_median,total_ns_min,total_ns_max,comparisons,"
@@ -62,7 +62,7 @@ QJsonValue jsonSpread(const std::optional<Spread> &spread)
                        {QStringLiteral("max"), spread->max}};
 }
 
-QByteArray json(const ComparisonFigures &figures)
+QByteArray json(const TimingFigures &figures)
 {
     QJsonArray algorithms;
     for (const AlgorithmFigures &algorithm : figures.algorithms) {
@@ -131,7 +131,7 @@ QString characters(qint64 count)
     return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }
 
-QByteArray text(const ComparisonFigures &figures)
+QByteArray text(const TimingFigures &figures)
 {
     QString out;
     out += QStringLiteral("Message: %1, %2\n").arg(figures.messageFile, characters(figures.messageLength));
@@ -182,7 +182,7 @@ QByteArray text(const ComparisonFigures &figures)
 
 } // namespace
 
-QByteArray formatFigures(const ComparisonFigures &figures, FigureFormat format)
+QByteArray formatFigures(const TimingFigures &figures, FigureFormat format)
 {
     switch (format) {
     case FigureFormat::Csv:

@@ -1,14 +1,14 @@
-#ifndef COMPARISONOUTPUT_H
-#define COMPARISONOUTPUT_H
+#ifndef TIMINGOUTPUT_H
+#define TIMINGOUTPUT_H
 
-#include "comparisonfigures.h"
-#include "comparisonrequest.h"
+#include "timingfigures.h"
+#include "timingrequest.h"
 
 #include <QByteArray>
 
 // The figures as the format asks, UTF-8, ending with a line end: an aligned
 // table for people, or CSV (a header row and a row per algorithm) or one
 // JSON object for other programs, their numbers unformatted.
-QByteArray formatFigures(const ComparisonFigures &figures, FigureFormat format);
+QByteArray formatFigures(const TimingFigures &figures, FigureFormat format);
 
-#endif // COMPARISONOUTPUT_H
+#endif // TIMINGOUTPUT_H

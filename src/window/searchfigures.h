@@ -43,6 +43,6 @@ QString figuresToolTip(const QString &algorithmName, const SearchFigures &figure
 // The three latest searches side by side (rich text): one column each, in the
 // order given, the fewest comparisons and the shortest times marked where
 // the searches can be compared, and a line where they cannot.
-QString comparisonTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale);
+QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale);
 
 #endif // SEARCHFIGURES_H

@@ -1,16 +1,16 @@
-#ifndef COMPARISONREQUEST_H
-#define COMPARISONREQUEST_H
+#ifndef TIMINGREQUEST_H
+#define TIMINGREQUEST_H
 
 #include <QString>
 
 #include <optional>
 
-// How the figures of a comparison are printed: an aligned table for people,
+// How the figures of a timing run are printed: an aligned table for people,
 // or CSV or JSON for other programs.
 enum class FigureFormat { Text, Csv, Json };
 
-// One comparison of the three searches, as the command line asks for it.
-struct ComparisonRequest
+// One timing run of the three searches (--compare), as the command line asks for it.
+struct TimingRequest
 {
     QString messageFile;
     QString patternFile;                // where the pattern is not given as text
@@ -20,4 +20,4 @@ struct ComparisonRequest
     FigureFormat format = FigureFormat::Text;
 };
 
-#endif // COMPARISONREQUEST_H
+#endif // TIMINGREQUEST_H

@@ -1,9 +1,9 @@
-// The command line's comparison of the three searches: the window's loading,
+// The command line's timing run of the three searches (--compare): the window's loading,
 // scans and stopwatches, run again and again without the window.
 
-#include "comparison.h"
+#include "timings.h"
 #include "comparisoncounts.h"
-#include "comparisonoutput.h"
+#include "timingoutput.h"
 #include "textfile.h"
 #include "timedsearches.h"
 
@@ -77,9 +77,9 @@ void measure(SearchAlgorithm algorithm, const QString &message, const QString &p
 
 } // namespace
 
-ComparisonOutcome compareSearches(const ComparisonRequest &request)
+TimingOutcome timeSearches(const TimingRequest &request)
 {
-    ComparisonOutcome outcome;
+    TimingOutcome outcome;
     QString message;
     QString pattern;
     if (!load(request.messageFile, message, outcome.failure))
@@ -104,7 +104,7 @@ ComparisonOutcome compareSearches(const ComparisonRequest &request)
         return outcome;
     }
 
-    ComparisonFigures figures;
+    TimingFigures figures;
     figures.messageFile = request.messageFile;
     if (request.patternText)
         figures.pattern = *request.patternText;
@@ -138,9 +138,9 @@ ComparisonOutcome compareSearches(const ComparisonRequest &request)
     return outcome;
 }
 
-int runComparison(const ComparisonRequest &request)
+int runTimings(const TimingRequest &request)
 {
-    const ComparisonOutcome outcome = compareSearches(request);
+    const TimingOutcome outcome = timeSearches(request);
     const QString program = QCoreApplication::applicationName();
     if (!outcome.figures) {
         fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(outcome.failure));

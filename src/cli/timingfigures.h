@@ -1,5 +1,5 @@
-#ifndef COMPARISONFIGURES_H
-#define COMPARISONFIGURES_H
+#ifndef TIMINGFIGURES_H
+#define TIMINGFIGURES_H
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ struct Spread
 // Nothing, for no samples.
 std::optional<Spread> spreadOf(QList<qint64> samples);
 
-// One algorithm's figures over the runs of a comparison.
+// One algorithm's figures over the runs of a timing run.
 struct AlgorithmFigures
 {
     QString name;  // for programs: "naive", "knuth-morris-pratt", "horspool"
@@ -32,9 +32,9 @@ struct AlgorithmFigures
     std::optional<double> comparisonsPerCharacter; // none for an empty message
 };
 
-// A whole comparison: what was searched, how, and each algorithm's figures
+// A whole timing run: what was searched, how, and each algorithm's figures
 // in the window's order.
-struct ComparisonFigures
+struct TimingFigures
 {
     QString messageFile;
     std::optional<QString> patternFile; // none where the pattern was given as text
@@ -46,4 +46,4 @@ struct ComparisonFigures
     QList<AlgorithmFigures> algorithms;
 };
 
-#endif // COMPARISONFIGURES_H
+#endif // TIMINGFIGURES_H

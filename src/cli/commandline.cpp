@@ -2,8 +2,7 @@
 // QCommandLineParser, and what each use of the program asks for.
 
 #include "commandline.h"
-#include "comparison.h"
-#include "stringmatcher.h"
+#include "timings.h"
 
 #include <QCoreApplication>
 
@@ -153,7 +152,7 @@ void CommandLine::readOptions(const QStringList &arguments)
         return;
     }
     if (parser.isSet(compareOption)) {
-        readComparison();
+        readTimingRequest();
         return;
     }
     for (const QString &option : {allOption, runsOption, formatOption, patternOption}) {
@@ -167,7 +166,7 @@ void CommandLine::readOptions(const QStringList &arguments)
         fail(QStringLiteral("Unexpected argument '%1'.").arg(namedFiles.at(2)));
 }
 
-void CommandLine::readComparison()
+void CommandLine::readTimingRequest()
 {
     request.all = parser.isSet(allOption);
     if (parser.isSet(runsOption)) {
@@ -225,7 +224,7 @@ int CommandLine::runWithoutWindow() const
                           + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
         return 0;
     case Action::Compare:
-        return runComparison(request);
+        return runTimings(request);
     case Action::Window: // main's to open; reaching here is a mistake of ours
     case Action::Mistake:
         break;
@@ -234,12 +233,4 @@ int CommandLine::runWithoutWindow() const
     print(stderr, QCoreApplication::applicationName() + QLatin1String(": ") + mistakeText + QLatin1Char('\n')
                       + parser.helpText().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'));
     return 2;
-}
-
-void loadNamedFiles(StringMatcher &window, const QStringList &files)
-{
-    if (files.size() > 0)
-        window.readFile(files.at(0), QStringLiteral("message"));
-    if (files.size() > 1)
-        window.readFile(files.at(1), QStringLiteral("pattern"));
 }

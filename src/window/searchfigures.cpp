@@ -136,7 +136,7 @@ QString cell(const QString &text, bool marked, const char *mark)
 
 } // namespace
 
-QString comparisonTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale)
+QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale)
 {
     // Only searches that ran to an answer have figures to compare.
     bool usable[3];

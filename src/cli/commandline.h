@@ -1,13 +1,11 @@
 #ifndef COMMANDLINE_H
 #define COMMANDLINE_H
 
-#include "comparisonrequest.h"
+#include "timingrequest.h"
 
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
-
-class StringMatcher;
 
 // The program's own options. Parsed before any application object exists,
 // since only the window needs a display: --help, --version, a mistake and
@@ -28,33 +26,28 @@ public:
     const QStringList &files() const { return namedFiles; }
 
     // For --compare.
-    const ComparisonRequest &comparison() const { return request; }
+    const TimingRequest &timing() const { return request; }
 
     // What went wrong, for Mistake.
     const QString &mistake() const { return mistakeText; }
 
-    // Help, version or mistake printed, or the comparison run; the exit
+    // Help, version or mistake printed, or the timings run; the exit
     // status. Needs a QCoreApplication, whose name the texts use.
     int runWithoutWindow() const;
 
 private:
     void readOptions(const QStringList &arguments);
-    void readComparison();
+    void readTimingRequest();
     void fail(const QString &text);
 
     QCommandLineParser parser;
     Action chosen = Action::Window;
     QStringList namedFiles;
-    ComparisonRequest request;
+    TimingRequest request;
     QString mistakeText;
 };
 
 // argv as Qt's application objects read it.
 QStringList argumentsOf(int argc, char **argv);
-
-// Loads the files named for the window as MBrowse and PBrowse do: the first
-// as the message, the second as the pattern, a failure shown in the same
-// warning box.
-void loadNamedFiles(StringMatcher &window, const QStringList &files);
 
 #endif // COMMANDLINE_H

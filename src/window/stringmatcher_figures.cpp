@@ -161,5 +161,5 @@ void StringMatcher::showFigures()
         results[i]->setToolTip(text);
         results[i]->setAccessibleDescription(text);
     }
-    resultsLabel->setToolTip(comparisonTable(names, latestFigures, here));
+    resultsLabel->setToolTip(sideBySideTable(names, latestFigures, here));
 }

@@ -1,4 +1,4 @@
-#include "comparisonfigures.h"
+#include "timingfigures.h"
 
 #include <algorithm>
 

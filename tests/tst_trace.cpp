@@ -307,7 +307,7 @@ void tst_Trace::reasons_data()
     QTest::newRow("horspool-d") << SearchAlgorithm::Horspool << magician << "abra" << true << qint64(24) << 1
                                 << "'d' is under the pattern's last position; its shift-table entry is 4";
     QTest::newRow("horspool-last") << SearchAlgorithm::Horspool << magician << "abra" << true << qint64(24) << -1
-                                   << "'!' is under the pattern's last position; its shift-table entry is 4, which "
+                                   << "'a' is under the pattern's last position; its shift-table entry is 3, which "
                                       "takes the pattern past the message's end: the search ends";
     QTest::newRow("horspool-wide") << SearchAlgorithm::Horspool << QString(QString("ab") + zhong + "cxx") << "bc"
                                    << true << qint64(3) << 1

@@ -133,7 +133,7 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
             return search;
     }
     if (search.matches.isEmpty())
-        search.matches.append(-1);
+        search.matches.append(-1); // Horspool's "not found"; foundAny() reads it
     search.totalNs = totalTimer.nsecsElapsed();
     return search;
 }

@@ -4,6 +4,7 @@
 
 #include "algorithmtable.h"
 #include "consolecapture.h"
+#include "randomtexts.h"
 #include "searchkernels.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
@@ -11,8 +12,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <iterator>
-#include <random>
 
 namespace {
 
@@ -313,18 +312,11 @@ void tst_Searches::horspoolNoticeHasNoLineEnd()
 // cut from the message may split a surrogate pair.
 void tst_Searches::randomAgainstStdSearch()
 {
-    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
-                              eAcute, zhong, grinning, grinningBig};
-    const int pieceCount = int(std::size(pieces));
+    const QStringList pieces = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
+                                eAcute, zhong, grinning, grinningBig};
+    const int pieceCount = int(pieces.size());
 
-    std::mt19937 random(20240611u);
-    auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    auto randomText = [&](const QList<int> &alphabet, int length) {
-        QString text;
-        while (text.size() < length)
-            text += pieces[alphabet[below(int(alphabet.size()))]];
-        return text;
-    };
+    RandomTexts random(20240611u);
 
     StringMatcher window;
     ConsoleCapture console;
@@ -333,20 +325,20 @@ void tst_Searches::randomAgainstStdSearch()
     for (int c = 0; c < cases; ++c) {
         // One case in six is long, over a wider alphabet, for the scans'
         // many-at-once blocks and long shifts.
-        const bool longCase = below(6) == 0;
-        QList<int> alphabet;
-        const int letters = longCase ? 2 + below(pieceCount - 1) : 2 + below(2);
+        const bool longCase = random.below(6) == 0;
+        QStringList alphabet; // a piece may come twice, and so more often
+        const int letters = longCase ? 2 + random.below(pieceCount - 1) : 2 + random.below(2);
         while (alphabet.size() < letters)
-            alphabet.append(below(pieceCount));
+            alphabet.append(pieces[random.below(pieceCount)]);
 
-        const QString message = randomText(alphabet, below(longCase ? 300 : 24));
+        const QString message = random.text(alphabet, random.below(longCase ? 300 : 24));
         QString pattern;
-        if (below(3) == 0 && !message.isEmpty()) {
+        if (random.below(3) == 0 && !message.isEmpty()) {
             // A piece of the message, so that most of these cases match.
-            const int from = below(int(message.size()));
-            pattern = message.mid(from, below(longCase ? 48 : 6));
+            const int from = random.below(int(message.size()));
+            pattern = message.mid(from, random.below(longCase ? 48 : 6));
         } else {
-            pattern = randomText(alphabet, below(longCase ? 12 : 7));
+            pattern = random.text(alphabet, random.below(longCase ? 12 : 7));
         }
 
         const MatchList expected = referenceMatches(message, pattern, true);

@@ -82,7 +82,7 @@ private:
     {
         const qint64 last = step.alignment - 1 + trace.patternLength - 1; // 0-based, under the pattern's end
         const char16_t unit = message.at(last).unicode();
-        const uchar byte = uchar(inputs.messageBytes.at(last));
+        const uchar byte = inputs.horspool->message()[last];
         QString under = quoted(unit);
         if (unit > 0xff)
             under += QStringLiteral(" (low byte 0x%1)").arg(uint(byte), 2, 16, QLatin1Char('0'));
@@ -234,8 +234,8 @@ void traceScan(SearchTrace &trace, const QString &message, const QString &patter
     }
     if (trace.algorithm == SearchAlgorithm::Horspool) {
         // The scan's own table: made from the same bytes by the same function.
-        bool wide = false;
-        const QByteArray patternBytes = m > n ? SearchKernels::unitBytes(pattern, wide) : inputs.patternBytes;
+        const QByteArray patternBytes = inputs.horspool ? inputs.horspool->patternBytes
+                                                        : SearchKernels::byteCopy(pattern).bytes;
         SearchKernels::fillShiftTable(shift, 256, reinterpret_cast<const uchar *>(patternBytes.constData()), m);
         ShiftTable table;
         table.defaultShift = m;

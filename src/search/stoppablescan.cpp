@@ -4,19 +4,11 @@ using SearchKernels::unitsOf;
 
 namespace {
 
-// The timed search's byte copy (SearchKernels::unitBytes), made a stretch at
+// The timed search's byte copy (SearchKernels::byteCopy), made a stretch at
 // a time.
-QByteArray unitBytes(const QString &text, bool &wide, const StopFlag &stop)
+SearchKernels::ByteCopy byteCopy(const QString &text, const StopFlag &stop)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char16_t allBits = 0;
-    for (qsizetype from = 0; from < text.size(); from += StopFlag::stretch) {
-        stop.stopIfAsked();
-        const qsizetype piece = qMin(StopFlag::stretch, text.size() - from);
-        allBits |= SearchKernels::lowBytes(unitsOf(text) + from, piece, bytes.data() + from);
-    }
-    wide = allBits > 0xff;
-    return bytes;
+    return SearchKernels::byteCopy(text, StopFlag::stretch, [&stop] { stop.stopIfAsked(); });
 }
 
 // The timed search's failure table (SearchKernels::buildFailureTable), made a
@@ -47,11 +39,8 @@ ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const 
     case SearchAlgorithm::Horspool: {
         if (pattern.size() > message.size())
             break;
-        bool wideMessage = false;
-        bool widePattern = false;
-        inputs.messageBytes = unitBytes(message, wideMessage, stop);
-        inputs.patternBytes = unitBytes(pattern, widePattern, stop);
-        inputs.bytesAreUnits = !wideMessage && !widePattern;
+        const SearchKernels::ByteCopy messageCopy = byteCopy(message, stop);
+        inputs.horspool.emplace(messageCopy, byteCopy(pattern, stop));
         break;
     }
     }

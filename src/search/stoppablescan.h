@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // Thrown where the flag is raised: the scans offer no way out but their
 // matches, so a policy unwinds the scan from its next step instead.
@@ -47,11 +48,9 @@ private:
 // What a scan takes besides the texts.
 struct ScanInputs
 {
-    // Horspool: one byte per code unit of each text (SearchKernels::unitBytes),
-    // and whether those bytes are the units (no unit above 255).
-    QByteArray messageBytes;
-    QByteArray patternBytes;
-    bool bytesAreUnits = true;
+    // Horspool: both texts' byte copies (SearchKernels::byteCopy); none
+    // where the pattern is longer than the message.
+    std::optional<SearchKernels::HorspoolInput> horspool;
     // Knuth-Morris-Pratt: the failure table, m + 1 entries
     // (SearchKernels::buildFailureTable).
     std::unique_ptr<int[]> failure;
@@ -84,9 +83,8 @@ void runScan(SearchAlgorithm algorithm, const QString &message, const QString &p
     case SearchAlgorithm::Horspool:
         if (m > n)
             return; // as the timed search, which does not scan then
-        SearchKernels::horspoolScan(reinterpret_cast<const uchar *>(inputs.messageBytes.constData()), n,
-                                    reinterpret_cast<const uchar *>(inputs.patternBytes.constData()), m, text,
-                                    units, inputs.bytesAreUnits, onMatch, count);
+        SearchKernels::horspoolScan(inputs.horspool->message(), n, inputs.horspool->pattern(), m, text, units,
+                                    inputs.horspool->bytesAreUnits, onMatch, count);
         break;
     }
 }

@@ -58,15 +58,14 @@ struct Measurements
     std::optional<qint64> firstPosition;
 };
 
-// One timed run, as the window's presenter reads its result: Horspool's
-// list -1 is no match.
+// One timed run, its result read as the window's presenter reads it.
 void measure(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
              Measurements &into)
 {
     QElapsedTimer firstTimer;
     QElapsedTimer totalTimer;
     const TimedSearch search = TimedSearches::run(algorithm, message, pattern, mode, firstTimer, totalTimer);
-    const bool found = !search.matches.isEmpty() && search.matches.first() != -1;
+    const bool found = foundAny(search.matches);
     into.matches = found ? search.matches.size() : 0;
     into.firstPosition = found ? std::optional<qint64>(search.matches.first() + 1) : std::nullopt;
     if (search.firstMatchNs >= 0)

@@ -1,7 +1,6 @@
 #include "timedsearches.h"
 #include "searchkernels.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <ostream>
@@ -113,11 +112,7 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
     const qsizetype m = pattern.size();
     const bool all = mode == SearchMode::AllMatches;
 
-    bool wideMessage = false;
-    bool widePattern = false;
-    const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
-    const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
-    const bool bytesAreUnits = !wideMessage && !widePattern;
+    const SearchKernels::HorspoolInput input(message, pattern);
 
     TimedSearch search;
     firstTimer.start();
@@ -131,15 +126,14 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
         if (!all)
             return search;
     } else {
-        const bool finished = SearchKernels::horspoolScan(
-            reinterpret_cast<const uchar *>(messageBytes.constData()), n,
-            reinterpret_cast<const uchar *>(patternBytes.constData()), m, unitsOf(message),
-            unitsOf(pattern), bytesAreUnits, recordMatch(search, firstTimer, all));
+        const bool finished = SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, unitsOf(message),
+                                                          unitsOf(pattern), input.bytesAreUnits,
+                                                          recordMatch(search, firstTimer, all));
         if (!finished)
             return search;
     }
     if (search.matches.isEmpty())
-        search.matches.append(-1);
+        search.matches.append(-1); // Horspool's "not found"; foundAny() reads it
     search.totalNs = totalTimer.nsecsElapsed();
     return search;
 }

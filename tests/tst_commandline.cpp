@@ -518,7 +518,7 @@ void tst_CommandLine::compareText()
     QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
     QCOMPARE(run.err, QByteArray());
     const QString table = QString::fromUtf8(run.out);
-    QVERIFY2(table.contains(QStringLiteral("each search 5 times")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral("each search 5 times after one untimed warm-up run")), qPrintable(table));
     QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(comparison.messageFile).arg(messageLength)),
              qPrintable(table));
     if (patternAsText) {

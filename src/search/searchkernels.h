@@ -189,7 +189,10 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// The loop of horspoolScan, given its shift table.
+// The loop of horspoolScan, given its shift table. The textbook's step
+// i += shift[text[i]] is at.next() (ShiftWalk, scanhints.h), which reads the
+// byte under the next alignment's end before this one is tested; i is
+// at.lastPosition() and text[i] is at.byte().
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,

@@ -21,7 +21,8 @@ namespace SearchKernels {
 // Without it (one comparison at a time), the naive and Knuth-Morris-Pratt
 // searches take 2.2 (DNA), 2.8 (English) and 2.9 (Greek) times as long, in
 // geometric mean over patterns of 2 to 128 (bench/stringsearch_bench.cpp, the
-// median of three runs each, on one core).
+// median of three runs each, on one core; g++ 12.2.0, Debian 12, -O3; filter
+// '^(english|dna|greek)/(absent|present)/(naive|kmp)/').
 class UnitFinder
 {
 public:

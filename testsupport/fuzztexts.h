@@ -20,8 +20,9 @@
 //   unit (UnitFinder's blocks of 64).
 // The texts hold maxUnits units at most between them, and the message is cut
 // to at most maxAlignmentUnits / m alignments of a pattern of m units, which
-// keeps the worst case (naive and Horspool, some m comparisons at each
-// alignment) to that many comparisons a scan.
+// keeps the worst case (naive and Horspool, up to m comparisons at each
+// alignment, Horspool's confirmation on units another m) to a few thousand
+// comparisons a scan.
 
 #include <QString>
 

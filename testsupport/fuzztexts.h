@@ -37,9 +37,11 @@ struct FuzzTexts
 
 inline FuzzTexts decodeFuzzTexts(const uint8_t *data, size_t size)
 {
-    // A small alphabet with '?' and two units whose low byte, which
-    // Horspool's byte pass reads, is '?' too (U+013F) or another unit's
-    // (the high surrogate U+D83D and '='), and U+00FF, the highest byte.
+    // A small alphabet, so that matches are common and overlap: '?' and
+    // U+013F, which Horspool reads as the same byte (each unit's low byte),
+    // so that its candidates need the units to decide; U+00FF, the highest
+    // byte; and a high surrogate, so that patterns split pairs. The escape
+    // gives every other unit.
     static constexpr char16_t denseUnits[8] = {u'a', u'b', u'a', u'c', u'?', 0x013F, 0x00FF, 0xD83D};
     static constexpr qsizetype maxUnits = 1024;
     static constexpr qsizetype maxAlignmentUnits = qsizetype(1) << 12;

@@ -49,20 +49,6 @@ QString banner(char c)
     return "\n\n" + row + '\n' + row + '\n';
 }
 
-// The mouse comes in (clearing the placeholder), the text is typed, the mouse
-// goes on to the buttons.
-void typeInto(myTextEdit *box, const QString &text)
-{
-    sendEnter(box);
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClicks(box, QString(c));
-        else // keyClicks knows only the keys of ASCII characters
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    sendLeave(box);
-}
-
 void clickCheckBox(QCheckBox *box)
 {
     QStyleOptionButton option;

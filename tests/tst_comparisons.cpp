@@ -4,12 +4,11 @@
 // are checked together, in both modes.
 
 #include "algorithmtable.h"
+#include "randomtexts.h"
 #include "searchreference.h"
 
 #include <QtTest>
 
-#include <iterator>
-#include <random>
 
 namespace {
 
@@ -174,22 +173,14 @@ void tst_Comparisons::programMatchesTextbook()
 // clashing low bytes and surrogates; long enough for the blocks and their tails.
 void tst_Comparisons::randomTexts()
 {
-    const QString pieces[] = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
-    std::mt19937 random(20261222u);
-    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    const auto randomText = [&](int letters, int length) {
-        QString text;
-        while (text.size() < length)
-            text += pieces[below(letters)];
-        return text;
-    };
-
+    const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
+    RandomTexts random(20261222u);
     for (int c = 0; c < 3000; ++c) {
-        const int letters = 2 + below(int(std::size(pieces)) - 1);
-        const QString message = randomText(letters, below(120));
-        const QString pattern = below(3) == 0 && !message.isEmpty()
-            ? message.mid(below(int(message.size())), 1 + below(12))
-            : randomText(letters, 1 + below(6));
+        const QStringList alphabet = pieces.mid(0, 2 + random.below(int(pieces.size()) - 1));
+        const QString message = random.text(alphabet, random.below(120));
+        const QString pattern = random.below(3) == 0 && !message.isEmpty()
+            ? message.mid(random.below(int(message.size())), 1 + random.below(12))
+            : random.text(alphabet, 1 + random.below(6));
         for (const AlgorithmEntry *algorithm : Algorithms::all) {
             for (const bool all : {true, false}) {
                 const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
@@ -253,14 +244,12 @@ std::pair<Counted, qint64> stretchedRun(bool knuth, const QString &message, cons
 // and it is told often along such a run.
 void tst_Comparisons::stretches()
 {
-    std::mt19937 random(20261223u);
-    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    const QString letters = QStringLiteral("abxxxxxxxx"); // long runs without 'a' and 'b'
+    RandomTexts random(20261223u);
+    // Long runs without 'a' and 'b'.
+    const QStringList letters = {"a", "b", "x", "x", "x", "x", "x", "x", "x", "x"};
     for (int c = 0; c < 600; ++c) {
-        QString message;
-        for (int length = below(400); message.size() < length;)
-            message += letters[below(int(letters.size()))];
-        const QString pattern = QStringLiteral("ab").left(1 + below(2));
+        const QString message = random.text(letters, random.below(400));
+        const QString pattern = QStringLiteral("ab").left(1 + random.below(2));
         for (const bool knuth : {false, true}) {
             for (const bool all : {true, false}) {
                 const Counted whole = knuth ? countedKnuthMorrisPratt(Implementation::Program, message, pattern, all)

@@ -6,6 +6,7 @@
 #include "comparisoncounts.h"
 #include "algorithmtable.h"
 #include "memorylimit.h"
+#include "randomtexts.h"
 #include "timedsearches.h"
 
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <QFile>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 
@@ -83,19 +83,12 @@ void tst_Counts::equalTextbook()
 
 void tst_Counts::randomTexts()
 {
-    const QString pieces[] = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
-    std::mt19937 random(20261223u);
-    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    const auto randomText = [&](int letters, int length) {
-        QString text;
-        while (text.size() < length)
-            text += pieces[below(letters)];
-        return text;
-    };
+    const QStringList pieces = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
+    RandomTexts random(20261223u);
     for (int c = 0; c < 500; ++c) {
-        const int letters = 2 + below(4);
-        const QString message = randomText(letters, below(150));
-        const QString pattern = randomText(letters, 1 + below(5));
+        const QStringList alphabet = pieces.mid(0, 2 + random.below(4));
+        const QString message = random.text(alphabet, random.below(150));
+        const QString pattern = random.text(alphabet, 1 + random.below(5));
         for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
             for (const bool all : {true, false}) {
                 const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
@@ -182,10 +175,7 @@ void tst_Counts::stopwatchReadings()
         QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
         QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
         const Counted reference = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
-        const MatchList expected = reference.positions.isEmpty() && algorithm == SearchAlgorithm::Horspool
-            ? MatchList{-1}
-            : reference.positions;
-        QCOMPARE(search.matches, expected);
+        QCOMPARE(search.matches, entryOf(algorithm).answerFor(reference.positions));
     }
 }
 

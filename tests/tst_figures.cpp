@@ -67,15 +67,6 @@ int wholeMsOf(const QString &time)
     return ok ? int(ms) : -1;
 }
 
-// As a user types: the pointer comes in (clearing the placeholder), the keys,
-// the pointer goes on to the buttons.
-void typeInto(myTextEdit *box, const QString &text)
-{
-    sendEnter(box);
-    QTest::keyClicks(box, text);
-    sendLeave(box);
-}
-
 bool counting(StringMatcherProbe &probe)
 {
     for (int i = 0; i < 3; ++i) {

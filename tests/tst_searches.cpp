@@ -4,6 +4,7 @@
 
 #include "algorithmtable.h"
 #include "consolecapture.h"
+#include "randomtexts.h"
 #include "searchkernels.h"
 #include "searchreference.h"
 #include "stringmatcherprobe.h"
@@ -11,8 +12,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <iterator>
-#include <random>
 
 namespace {
 
@@ -50,6 +49,7 @@ const QString eAcute = QString(QChar(0xE9));
 const QString yDiaeresis = QString(QChar(0xFF));
 const QString zhong = QString(QChar(0x4E2D));
 const QString wen = QString(QChar(0x6587));
+const QString questionLowByte = QString(QChar(0x013F)); // low byte 0x3F, '?'
 
 // Shift-table entries other than the default, by byte value.
 using ShiftEntries = QMap<int, int>;
@@ -157,10 +157,10 @@ void tst_Searches::positions_data()
     const QString farShift = "a" + QString("b").repeated(19) + "c";
     QTest::newRow("long-shift") << QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b")
                                 << farShift << MatchList{30, 54};
-    // Forty-eight distinct units shift far on average: Horspool steps by its
-    // table there, elsewhere it tests the last four bytes of many alignments
-    // at once, so near misses of both kinds, and three-unit patterns, which
-    // repeat a byte of that test.
+    // Forty-eight distinct units make Horspool's shifts long (up to 47), so
+    // its walk reads the next alignment's byte far ahead of the one it tests;
+    // near misses that agree with the pattern's last four units and differ
+    // further back; and a three-unit pattern that matches at every third unit.
     const QString distinct = QString("0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
     QTest::newRow("long-shifts-distinct")
         << QString(QString("~").repeated(20) + distinct + "x" + distinct.mid(1) + "~~~~~" + distinct)
@@ -199,7 +199,9 @@ void tst_Searches::positions_data()
         << QString(yDiaeresis + eAcute) << MatchList{1};
     QTest::newRow("latin1-vs-ascii") << "e" << eAcute << MatchList{};
 
-    // Units above 255 are all '?' among Latin-1 bytes: only real matches count.
+    // Horspool reads each unit as its low byte, so a unit above 255 reads as
+    // some byte below it (U+4E2D as '-', U+013F as '?'): where bytes agree and
+    // units differ, the units decide, and only real matches count.
     QTest::newRow("question-between") << QString(zhong + "?" + wen) << "?" << MatchList{1};
     QTest::newRow("question-none") << QString(zhong + wen) << "?" << MatchList{};
     QTest::newRow("question-pair") << QString(zhong + "a?a" + wen + "a") << "?a" << MatchList{2};
@@ -209,6 +211,10 @@ void tst_Searches::positions_data()
     QTest::newRow("wide-in-pattern-only") << "a?b" << QString("a" + zhong + "b") << MatchList{};
     QTest::newRow("astral-other-astral") << QString(grinningBig + grinning) << QString(grinning)
                                          << MatchList{2};
+    QTest::newRow("low-byte-question") << QString(questionLowByte + "?" + questionLowByte) << "?" << MatchList{1};
+    QTest::newRow("low-byte-wide-pattern") << QString("??" + questionLowByte + "?") << questionLowByte
+                                           << MatchList{2};
+    QTest::newRow("low-byte-hyphen") << QString("a" + zhong + "a-a" + zhong) << "a-" << MatchList{2};
 }
 
 void tst_Searches::positions()
@@ -313,18 +319,11 @@ void tst_Searches::horspoolNoticeHasNoLineEnd()
 // cut from the message may split a surrogate pair.
 void tst_Searches::randomAgainstStdSearch()
 {
-    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
-                              eAcute, zhong, grinning, grinningBig};
-    const int pieceCount = int(std::size(pieces));
+    const QStringList pieces = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
+                                eAcute, zhong, grinning, grinningBig};
+    const int pieceCount = int(pieces.size());
 
-    std::mt19937 random(20240611u);
-    auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    auto randomText = [&](const QList<int> &alphabet, int length) {
-        QString text;
-        while (text.size() < length)
-            text += pieces[alphabet[below(int(alphabet.size()))]];
-        return text;
-    };
+    RandomTexts random(20240611u);
 
     StringMatcher window;
     ConsoleCapture console;
@@ -333,20 +332,20 @@ void tst_Searches::randomAgainstStdSearch()
     for (int c = 0; c < cases; ++c) {
         // One case in six is long, over a wider alphabet, for the scans'
         // many-at-once blocks and long shifts.
-        const bool longCase = below(6) == 0;
-        QList<int> alphabet;
-        const int letters = longCase ? 2 + below(pieceCount - 1) : 2 + below(2);
+        const bool longCase = random.below(6) == 0;
+        QStringList alphabet; // a piece may come twice, and so more often
+        const int letters = longCase ? 2 + random.below(pieceCount - 1) : 2 + random.below(2);
         while (alphabet.size() < letters)
-            alphabet.append(below(pieceCount));
+            alphabet.append(pieces[random.below(pieceCount)]);
 
-        const QString message = randomText(alphabet, below(longCase ? 300 : 24));
+        const QString message = random.text(alphabet, random.below(longCase ? 300 : 24));
         QString pattern;
-        if (below(3) == 0 && !message.isEmpty()) {
+        if (random.below(3) == 0 && !message.isEmpty()) {
             // A piece of the message, so that most of these cases match.
-            const int from = below(int(message.size()));
-            pattern = message.mid(from, below(longCase ? 48 : 6));
+            const int from = random.below(int(message.size()));
+            pattern = message.mid(from, random.below(longCase ? 48 : 6));
         } else {
-            pattern = randomText(alphabet, below(longCase ? 12 : 7));
+            pattern = random.text(alphabet, random.below(longCase ? 12 : 7));
         }
 
         const MatchList expected = referenceMatches(message, pattern, true);

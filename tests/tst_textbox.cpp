@@ -8,13 +8,8 @@
 #include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -25,37 +20,6 @@ public:
     using myTextEdit::myTextEdit;
     using myTextEdit::insertFromMimeData;
 };
-
-// Runs an action of the box's own context menu, as a user picks it there.
-void pickFromMenu(QTextEdit &box, const char *action)
-{
-    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
-    QAction *item = menu->findChild<QAction *>(QLatin1String(action));
-    QVERIFY2(item, action);
-    QVERIFY2(item->isEnabled(), action);
-    item->trigger();
-}
-
-// A drag from another program that ends over the box's viewport.
-void dropText(QTextEdit &box, const QString &text, QPoint at)
-{
-    QMimeData data;
-    data.setText(text);
-    QWidget *viewport = box.viewport();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-}
-
-void sendInputMethod(QWidget *box, const QString &preedit, const QString &commit)
-{
-    QInputMethodEvent event(preedit, {});
-    event.setCommitString(commit);
-    QCoreApplication::sendEvent(box, &event);
-}
 
 } // namespace
 
@@ -283,16 +247,16 @@ void tst_TextBox::everyEditIsReported()
     if (how == "paste") {
         box.paste();
     } else if (how == "menu-paste-over-all") {
-        pickFromMenu(box, "select-all");
-        pickFromMenu(box, "edit-paste");
+        pickFromMenu(&box, "select-all");
+        pickFromMenu(&box, "edit-paste");
     } else if (how == "mime-data") {
         box.insertFromMimeData(&pasted);
     } else if (how == "menu-cut-all" || how == "menu-delete-all") {
-        pickFromMenu(box, "select-all");
-        pickFromMenu(box, how == "menu-cut-all" ? "edit-cut" : "edit-delete");
+        pickFromMenu(&box, "select-all");
+        pickFromMenu(&box, how == "menu-cut-all" ? "edit-cut" : "edit-delete");
     } else if (how == "drop") {
         // Below the only line: the text goes to its end.
-        dropText(box, QStringLiteral("xyz"), QPoint(100, 150));
+        dropText(&box, QStringLiteral("xyz"), QPoint(100, 150));
     } else if (how == "commit") {
         sendInputMethod(&box, QString(), QStringLiteral("\u00e9"));
     } else if (how == "preedit-commit" || how == "preedit") {
@@ -311,9 +275,9 @@ void tst_TextBox::everyEditIsReported()
         else
             editable->replaceText(2, 3, QStringLiteral("b"));
     } else if (how == "menu-undo") {
-        pickFromMenu(box, "edit-undo");
+        pickFromMenu(&box, "edit-undo");
     } else if (how == "menu-redo") {
-        pickFromMenu(box, "edit-redo");
+        pickFromMenu(&box, "edit-redo");
     } else {
         box.undo();
     }
@@ -359,8 +323,8 @@ void tst_TextBox::editMarksUserText()
     box.setText(QStringLiteral("shown"));
     QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
     QSignalSpy changes(&box, SIGNAL(stringChanged()));
-    pickFromMenu(box, "select-all");
-    pickFromMenu(box, edit == "paste" ? "edit-paste" : "edit-cut");
+    pickFromMenu(&box, "select-all");
+    pickFromMenu(&box, edit == "paste" ? "edit-paste" : "edit-cut");
     QCOMPARE(changes.count(), 1);
     QCOMPARE(box.toPlainText(), text);
 

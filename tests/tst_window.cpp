@@ -9,15 +9,11 @@
 #include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QImage>
-#include <QInputMethodEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -79,15 +75,6 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
     captured->append(message.trimmed());
 }
 
-// Runs an action of the box's own context menu, as a user picks it there.
-void pickFromMenu(QTextEdit *box, const char *action)
-{
-    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-    QAction *item = menu->findChild<QAction *>(QLatin1String(action));
-    QVERIFY2(item && item->isEnabled(), action);
-    item->trigger();
-}
-
 // Edits a box the way a data row names, each a way in that is no key press.
 void editWithoutKeys(QTextEdit *box, const QString &how, const QString &text)
 {
@@ -95,19 +82,9 @@ void editWithoutKeys(QTextEdit *box, const QString &how, const QString &text)
         QGuiApplication::clipboard()->setText(text);
         pickFromMenu(box, "edit-paste");
     } else if (how == "drop") {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at(10, 10);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box->viewport(), &drop);
+        dropText(box, text);
     } else if (how == "input-method") {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(box, &commit);
+        sendInputMethod(box, QString(), text);
     } else if (how == "accessibility") {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible && accessible->editableTextInterface());

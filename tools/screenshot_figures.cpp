@@ -4,13 +4,12 @@
 //     build/tools/stringsearch-figures-screenshot docs/figures.png
 // Needs no display: without one named, it renders offscreen.
 
+#include "boxevents.h"
 #include "picturefile.h"
 #include "stringmatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEnterEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -21,23 +20,6 @@
 #include <iostream>
 
 namespace {
-
-// As a user types: the pointer comes in (which clears the placeholder), then
-// one key press per character, then the pointer leaves.
-void typeInto(QWidget *box, const QString &text)
-{
-    const QPointF inside(box->width() / 2.0, box->height() / 2.0);
-    QEnterEvent enter(inside, box->mapToGlobal(inside), box->mapToGlobal(inside));
-    QCoreApplication::sendEvent(box, &enter);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &release);
-    }
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(box, &leave);
-}
 
 QLabel *labelStartingWith(QWidget &window, const QString &start)
 {

@@ -1,23 +1,12 @@
 #ifndef TIMINGFIGURES_H
 #define TIMINGFIGURES_H
 
+#include "typicaltimes.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
-
-// The middle of a set of measurements and its two ends. For an even count the
-// median is the mean of the two middle values, rounded down to a whole
-// nanosecond.
-struct Spread
-{
-    qint64 median = 0;
-    qint64 min = 0;
-    qint64 max = 0;
-};
-
-// Nothing, for no samples.
-std::optional<Spread> spreadOf(QList<qint64> samples);
 
 // One algorithm's figures over the runs of a timing run.
 struct AlgorithmFigures

@@ -1,8 +1,6 @@
 #include "comparisoncounts.h"
 #include "searchkernels.h"
 
-#include <QByteArray>
-
 #include <memory>
 #include <new>
 
@@ -40,19 +38,11 @@ struct StoppableCount : SearchKernels::ComparisonCount
     const std::atomic<bool> *stop;
 };
 
-// The timed search's byte copy (SearchKernels::unitBytes), made a stretch at
+// The timed search's byte copy (SearchKernels::byteCopy), made a stretch at
 // a time.
-QByteArray unitBytes(const QString &text, bool &wide, const StoppableCount &count)
+SearchKernels::ByteCopy byteCopy(const QString &text, const StoppableCount &count)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char16_t allBits = 0;
-    for (qsizetype from = 0; from < text.size(); from += StoppableCount::stretch) {
-        count.stopIfAsked();
-        const qsizetype piece = qMin(StoppableCount::stretch, text.size() - from);
-        allBits |= SearchKernels::lowBytes(unitsOf(text) + from, piece, bytes.data() + from);
-    }
-    wide = allBits > 0xff;
-    return bytes;
+    return SearchKernels::byteCopy(text, StoppableCount::stretch, [&count] { count.stopIfAsked(); });
 }
 
 // The timed search's failure table (SearchKernels::buildFailureTable), made a
@@ -91,13 +81,10 @@ qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QStrin
     case SearchAlgorithm::Horspool: {
         if (m > n)
             return 0; // as the timed search, which does not scan then
-        bool wideMessage = false;
-        bool widePattern = false;
-        const QByteArray messageBytes = unitBytes(message, wideMessage, count);
-        const QByteArray patternBytes = unitBytes(pattern, widePattern, count);
-        SearchKernels::horspoolScan(reinterpret_cast<const uchar *>(messageBytes.constData()), n,
-                                    reinterpret_cast<const uchar *>(patternBytes.constData()), m, text,
-                                    units, !wideMessage && !widePattern, onMatch, count);
+        const SearchKernels::ByteCopy messageCopy = byteCopy(message, count);
+        const SearchKernels::HorspoolInput input(messageCopy, byteCopy(pattern, count));
+        SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits,
+                                    onMatch, count);
         break;
     }
     }

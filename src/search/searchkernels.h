@@ -38,18 +38,64 @@ inline char16_t lowBytes(const char16_t *units, qsizetype count, char *out)
     return allBits;
 }
 
-// One byte per code unit for Horspool, made before its stopwatches start: the
-// low byte of each unit, which is its Latin-1 byte wherever the unit is up to
-// 255. Text outside Latin-1 keeps bytes that tell its letters apart then
-// (Latin-1's '?' would make it nearly all one byte), and candidates are
-// confirmed on the units. wide tells whether any unit is above 255; the same
-// pass finds it out.
-inline QByteArray unitBytes(const QString &text, bool &wide)
+// One text as Horspool reads it: one byte per code unit, the low byte of
+// each unit, which is its Latin-1 byte wherever the unit is up to 255. Text
+// outside Latin-1 keeps bytes that tell its letters apart then (Latin-1's '?'
+// would make it nearly all one byte), and candidates are confirmed on the
+// units. The same pass finds out whether any unit is above 255.
+struct ByteCopy
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    wide = lowBytes(unitsOf(text), text.size(), bytes.data()) > 0xff;
-    return bytes;
+    QByteArray bytes;
+    bool wide = false; // some unit is above 255: equal bytes need not mean equal units
+};
+
+// The copy made pieceUnits units at a time, with beforePiece() called before
+// each piece, so that a caller can stop between them (by throwing).
+template <typename BeforePiece>
+ByteCopy byteCopy(const QString &text, qsizetype pieceUnits, BeforePiece beforePiece)
+{
+    ByteCopy copy;
+    copy.bytes = QByteArray(text.size(), Qt::Uninitialized);
+    char16_t allBits = 0;
+    for (qsizetype from = 0; from < text.size(); from += pieceUnits) {
+        beforePiece();
+        const qsizetype piece = qMin(pieceUnits, text.size() - from);
+        allBits |= lowBytes(unitsOf(text) + from, piece, copy.bytes.data() + from);
+    }
+    copy.wide = allBits > 0xff;
+    return copy;
 }
+
+// The copy in one pass, as the timed search makes it before its stopwatches
+// start.
+inline ByteCopy byteCopy(const QString &text)
+{
+    ByteCopy copy;
+    copy.bytes = QByteArray(text.size(), Qt::Uninitialized);
+    copy.wide = lowBytes(unitsOf(text), text.size(), copy.bytes.data()) > 0xff;
+    return copy;
+}
+
+// What horspoolScan takes besides the units: both texts' byte copies, and
+// whether their bytes are their units.
+struct HorspoolInput
+{
+    HorspoolInput(const ByteCopy &message, const ByteCopy &pattern)
+        : messageBytes(message.bytes), patternBytes(pattern.bytes), bytesAreUnits(!message.wide && !pattern.wide)
+    {
+    }
+    HorspoolInput(const QString &message, const QString &pattern)
+        : HorspoolInput(byteCopy(message), byteCopy(pattern))
+    {
+    }
+
+    const uchar *message() const { return reinterpret_cast<const uchar *>(messageBytes.constData()); }
+    const uchar *pattern() const { return reinterpret_cast<const uchar *>(patternBytes.constData()); }
+
+    QByteArray messageBytes;
+    QByteArray patternBytes;
+    bool bytesAreUnits; // no unit above 255 in either text: equal bytes mean equal units
+};
 
 // Naive search: every alignment s = 0, 1, ..., n - m in turn, comparing pattern
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal

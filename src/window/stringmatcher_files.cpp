@@ -2,97 +2,12 @@
 // load changes in the window. Reading and decoding are textfile's.
 
 #include "stringmatcher.h"
+#include "loadprogress.h"
 #include "mytextedit.h"
 #include "textfile.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFileDialog>
-#include <QLocale>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QProgressDialog>
-#include <QPushButton>
-
-#include <memory>
-
-namespace {
-
-// The way out of a load that waits: once a pipe or a device has kept the
-// load going for about half a second, a modal dialog shows how much has been
-// read and offers Cancel. Cancel, closing that dialog, or closing the window
-// stops the load. A load that ends sooner, and every regular file (the
-// reader never asks about those), shows nothing.
-class LoadProgress : public QObject
-{
-public:
-    LoadProgress(QWidget *window, const QString &path) : window(window), path(path)
-    {
-        window->installEventFilter(this);
-        since.start();
-    }
-
-    // The reader's progress callback: whether to go on.
-    bool goOn(qint64 bytesRead)
-    {
-        if (windowClosed || since.elapsed() < showAfterMs)
-            return !windowClosed;
-        if (!dialog)
-            show();
-        else if (!dialog->isVisible() || dialog->wasCanceled())
-            return false;
-        if (!lastUpdate.isValid() || lastUpdate.elapsed() >= updateEveryMs) {
-            dialog->setLabelText(StringMatcher::tr("Reading %1\n%2 read so far")
-                                         .arg(path, QLocale().formattedDataSize(bytesRead)));
-            lastUpdate.start();
-            // Only now, with the window blocked by the modal dialog, so that
-            // nothing but the dialog can be worked while the load runs.
-            QCoreApplication::processEvents();
-        }
-        return !windowClosed && dialog->isVisible() && !dialog->wasCanceled();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == window && event->type() == QEvent::Close)
-            windowClosed = true;
-        return false;
-    }
-
-private:
-    static constexpr qint64 showAfterMs = 500;
-    static constexpr qint64 updateEveryMs = 30;
-
-    void show()
-    {
-        dialog = std::make_unique<QProgressDialog>(window);
-        dialog->setWindowTitle(StringMatcher::tr("Reading file"));
-        dialog->setAccessibleName(dialog->windowTitle());
-        auto *bar = new QProgressBar(dialog.get());
-        bar->setAccessibleName(StringMatcher::tr("Bytes read"));
-        dialog->setBar(bar);
-        auto *cancel = new QPushButton(StringMatcher::tr("Cancel"), dialog.get());
-        cancel->setAccessibleName(cancel->text());
-        dialog->setCancelButton(cancel);
-        dialog->setRange(0, 0); // no size to measure against: a busy bar
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->setMinimumDuration(0);
-        dialog->setAutoClose(false);
-        dialog->setAutoReset(false);
-        dialog->show();
-    }
-
-    QWidget *window;
-    QString path;
-    QElapsedTimer since;
-    QElapsedTimer lastUpdate;
-    std::unique_ptr<QProgressDialog> dialog;
-    bool windowClosed = false;
-};
-
-} // namespace
 
 void StringMatcher::setOpenMessageFile()
 {

@@ -1,6 +1,8 @@
 #ifndef UNITFINDER_H
 #define UNITFINDER_H
 
+#include "scancount.h"
+
 #include <QtGlobal>
 
 #if defined(__SSE2__)
@@ -26,7 +28,7 @@ class UnitFinder
 public:
     UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
 
-    // The first p >= from with text[p] == unit, or end; count gets the
+    // The first p >= from with text[p] == unit, or end; count is told the
     // comparisons a scan one position at a time would make to find it.
     template <typename Count>
     qsizetype next(qsizetype from, Count &count)
@@ -35,15 +37,15 @@ public:
             for (qsizetype limit = from + Count::stretch; limit < end; limit = from + Count::stretch) {
                 const qsizetype found = find(from, limit);
                 if (found < limit) {
-                    count.compared(found - from + 1);
+                    comparedWithFirstUnit(count, from, found, true);
                     return found;
                 }
-                count.compared(limit - from);
+                comparedWithFirstUnit(count, from, limit, false);
                 from = limit;
             }
         }
         const qsizetype found = find(from, end);
-        count.compared(found - from + (found < end ? 1 : 0)); // unequal pairs, then the equal one
+        comparedWithFirstUnit(count, from, found, found < end); // unequal pairs, then the equal one
         return found;
     }
 

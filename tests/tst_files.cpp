@@ -468,6 +468,8 @@ void tst_Files::pipeWithoutWriter_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("stop");
     QTest::newRow("cancel") << "message" << "cancel";
+    QTest::newRow("escape") << "pattern" << "escape";
+    QTest::newRow("escape-on-cancel") << "message" << "escape-on-cancel";
     QTest::newRow("close-dialog") << "pattern" << "close-dialog";
     QTest::newRow("close-window") << "message" << "close-window";
 }
@@ -497,6 +499,18 @@ void tst_Files::pipeWithoutWriter()
             QVERIFY(cancel);
             QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
             QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (stop.startsWith(QLatin1String("escape"))) {
+            // Active, as a dialog on a desktop is: only then do its
+            // shortcuts take the key before its focus widget does.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QWidget *target = dialog;
+            if (stop == QLatin1String("escape-on-cancel")) {
+                target = dialog->findChild<QPushButton *>();
+                QVERIFY(target);
+                target->setFocus();
+            }
+            QTest::keyClick(target, Qt::Key_Escape);
         } else if (stop == QLatin1String("close-dialog")) {
             dialog->close();
         } else {

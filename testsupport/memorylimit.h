@@ -5,6 +5,7 @@
 // as it would on a machine out of memory.
 
 #include <QFile>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <sys/resource.h>
@@ -58,6 +59,11 @@ public:
         const qint64 now = addressSpace();
         if (now < 0 || getrlimit(RLIMIT_AS, &old) != 0)
             return;
+        // Qt paints large areas on its global thread pool and waits for
+        // every piece; a pool thread it cannot start under the limit (8 MiB
+        // of stack each) leaves the painting waiting for ever. Small stacks
+        // keep the limit on what the program itself allocates.
+        QThreadPool::globalInstance()->setStackSize(256 * 1024);
         rlimit limited = old;
         limited.rlim_cur = rlim_t(now + headroom);
         ok = setrlimit(RLIMIT_AS, &limited) == 0;

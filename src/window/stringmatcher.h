@@ -137,6 +137,9 @@ private:
     // The texts the searches run over
     QString messageText = QStringLiteral(" ");
     QString patternText = QStringLiteral(" ");
+    // The name of the file each was loaded from; empty where typed
+    QString messageFrom;
+    QString patternFrom;
 
     QPushButton *boyerButton = nullptr;
     QPushButton *knuthButton = nullptr;

@@ -34,6 +34,7 @@ void StringMatcher::takeText(QString &stored, QString text)
     if (text == stored)
         return;
     replaceText(stored, std::move(text));
+    (&stored == &messageText ? messageFrom : patternFrom).clear(); // typed over any file
 }
 
 // A loaded text counts as another text unseen: comparing it with the stored
@@ -52,6 +53,10 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.mode = searchMode();
     figures.messageLength = messageText.size();
     figures.texts = textsVersion;
+    figures.messageFile = messageFrom;
+    figures.patternFile = patternFrom;
+    figures.patternLength = patternText.size();
+    figures.patternEndsInLineBreak = patternText.endsWith(QLatin1Char('\n')) || patternText.endsWith(QLatin1Char('\r'));
     if (!fitted) {
         figures.outOfMemory = true;
         figures.count = SearchFigures::Count::NotCounted;

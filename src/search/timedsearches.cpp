@@ -37,6 +37,30 @@ auto recordMatch(TimedSearch &search, const QElapsedTimer &firstTimer, bool all)
     };
 }
 
+// The timed part of the naive and Knuth-Morris-Pratt searches: both
+// stopwatches started, the empty pattern's matches, or scan(onMatch), which
+// gives false where onMatch stopped it; then the total stopwatch read where
+// the search ran to its end. scan runs only where m >= 1.
+template <typename Scan>
+TimedSearch timedScan(qsizetype n, qsizetype m, SearchMode mode, QElapsedTimer &firstTimer,
+                      QElapsedTimer &totalTimer, Scan scan)
+{
+    const bool all = mode == SearchMode::AllMatches;
+    TimedSearch search;
+    firstTimer.start();
+    totalTimer.start();
+    if (m == 0) {
+        search.firstMatchNs = firstTimer.nsecsElapsed();
+        matchEverywhere(search.matches, n, all);
+        if (!all)
+            return search;
+    } else if (!scan(recordMatch(search, firstTimer, all))) {
+        return search;
+    }
+    search.totalNs = totalTimer.nsecsElapsed();
+    return search;
+}
+
 } // namespace
 
 int TimedSearch::firstMatchMs() const
@@ -56,53 +80,25 @@ TimedSearch naive(const QString &message, const QString &pattern, SearchMode mod
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = mode == SearchMode::AllMatches;
-
-    TimedSearch search;
-    firstTimer.start();
-    totalTimer.start();
-    if (m == 0) {
-        search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
-            return search;
-    } else if (m <= n) {
-        const bool finished = SearchKernels::naiveScan(unitsOf(message), n, unitsOf(pattern), m,
-                                                       recordMatch(search, firstTimer, all));
-        if (!finished)
-            return search;
-    }
-    search.totalNs = totalTimer.nsecsElapsed();
-    return search;
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return m > n || SearchKernels::naiveScan(unitsOf(message), n, unitsOf(pattern), m, onMatch);
+    });
 }
 
+// The failure table is made before the stopwatches start, as the window has
+// always timed this search.
 TimedSearch knuthMorrisPratt(const QString &message, const QString &pattern, SearchMode mode,
                              QElapsedTimer &firstTimer, QElapsedTimer &totalTimer)
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = mode == SearchMode::AllMatches;
-
     const char16_t *pat = unitsOf(pattern);
     std::vector<int> failure(size_t(m) + 1);
     SearchKernels::buildFailureTable(pat, m, failure.data());
 
-    TimedSearch search;
-    firstTimer.start();
-    totalTimer.start();
-    if (m == 0) {
-        search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
-            return search;
-    } else {
-        const bool finished = SearchKernels::knuthMorrisScan(unitsOf(message), n, pat, m, failure.data(),
-                                                             recordMatch(search, firstTimer, all));
-        if (!finished)
-            return search;
-    }
-    search.totalNs = totalTimer.nsecsElapsed();
-    return search;
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return SearchKernels::knuthMorrisScan(unitsOf(message), n, pat, m, failure.data(), onMatch);
+    });
 }
 
 TimedSearch horspool(const QString &message, const QString &pattern, SearchMode mode,

@@ -54,7 +54,12 @@ QList<int> markedColumns(const QString &table, const QString &heading, const QSt
     return marked;
 }
 
-const QString withinNoise = QStringLiteral("Whole search: the times are within noise of each other");
+// Whether the table says the whole-search times are within noise of each other.
+bool wholeSearchWithinNoise(const QString &table)
+{
+    return table.contains(QStringLiteral("The whole-search times are within noise of each other"))
+        || table.contains(QStringLiteral("and so are the whole-search times"));
+}
 const QString why = QStringLiteral("Fewest comparisons, yet not the shortest time: naive and Knuth\u2013Morris\u2013Pratt "
                                    "compare many characters at once where none is matched yet, each Horspool move "
                                    "waits for its shift, and Horspool's time includes filling its 256-entry shift "
@@ -119,7 +124,7 @@ void tst_FigureTexts::shortestOnlyBeyondNoise()
     }
     const QString table = sideBySideTable(names, figures, QLocale::c());
     QCOMPARE(markedColumns(table, QStringLiteral("Whole search, typical"), QStringLiteral("shortest")), marked);
-    QVERIFY2(table.contains(withinNoise) == noise, qPrintable(table));
+    QVERIFY2(wholeSearchWithinNoise(table) == noise, qPrintable(table));
     QCOMPARE(markedColumns(table, QStringLiteral("Comparisons"), QStringLiteral("fewest")), QList<int>{0});
 }
 

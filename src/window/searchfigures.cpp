@@ -348,7 +348,7 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
         return usable[i] && figures[i].found ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, median)
                                              : QString();
     }, shortestFirst.marked, "shortest");
-    row("\u2003min\u2013max", [&](int i) {
+    row("&nbsp;&nbsp;&nbsp;min\u2013max", [&](int i) {
         return usable[i] && figures[i].found && figures[i].repeats == SearchFigures::Repeats::Timed
             ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, range)
             : QString();
@@ -360,7 +360,7 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
         return usable[i] && figures[i].totalNs >= 0 ? typicalCell(figures[i], figures[i].typicalTotalNs, median)
                                                     : QString();
     }, shortestTotal.marked, "shortest");
-    row("\u2003min\u2013max", [&](int i) {
+    row("&nbsp;&nbsp;&nbsp;min\u2013max", [&](int i) {
         return usable[i] && figures[i].totalNs >= 0 && figures[i].repeats == SearchFigures::Repeats::Timed
             ? typicalCell(figures[i], figures[i].typicalTotalNs, range)
             : QString();
@@ -383,12 +383,18 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
         html += QStringLiteral("<br>Searched ") + messageText(*first, locale).toHtmlEscaped() + QStringLiteral(", ")
             + patternText(*first, locale).toHtmlEscaped() + QLatin1Char('.');
     html += QStringLiteral("</p>");
-    if (shortestFirst.withinNoise)
-        html += QStringLiteral("<p>First match: the times are within noise of each other (no median is below "
-                               "every other one's minimum).</p>");
-    if (shortestTotal.withinNoise)
-        html += QStringLiteral("<p>Whole search: the times are within noise of each other (no median is below "
-                               "every other one's minimum).</p>");
+    // One line for the rows whose times tell nothing apart.
+    if (shortestFirst.withinNoise || shortestTotal.withinNoise) {
+        html += QStringLiteral("<p>");
+        if (shortestFirst.withinNoise && shortestTotal.withinNoise)
+            html += QStringLiteral("The first-match times are within noise of each other, and so are the "
+                                   "whole-search times");
+        else if (shortestFirst.withinNoise)
+            html += QStringLiteral("The first-match times are within noise of each other");
+        else
+            html += QStringLiteral("The whole-search times are within noise of each other");
+        html += QStringLiteral(": no median is below every other one's minimum, so none is marked shortest.</p>");
+    }
     if (fewestNotFastest)
         html += QStringLiteral("<p>Fewest comparisons, yet not the shortest time: naive and Knuth\u2013Morris\u2013Pratt "
                                "compare many characters at once where none is matched yet, each Horspool move waits "

@@ -6,6 +6,7 @@
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
+#include "typicaltimes.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -90,8 +91,10 @@ private:
     void replaceText(QString &stored, QString text);
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
-    void stopCount(const QString &reason);
     void takeCount(const ComparisonTally &tally);
+    void startRepeats(SearchAlgorithm algorithm);
+    void takeRepeats(const RepeatedTimes &times);
+    void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
@@ -184,10 +187,15 @@ private:
     SearchFigures latestFigures[3];
     quint64 textsVersion = 0; // goes up with every change of either text
 
-    // The comparison count that runs beside the window, if any: at most one,
-    // of the latest search
+    // The work beside the window, of the latest search only: its comparison
+    // count, then its repeats for the typical times; at most one of the two
+    // runs at a time
     BackgroundJob<ComparisonTally> countJob;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
+    BackgroundJob<RepeatedTimes> repeatJob;
+    SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
+    RepeatRule repeatRule; // how often; the tests may ask for runs without end
+    QString stoppingFor; // while stopWorker runs: why no repeats may start
 };
 
 #endif // STRINGMATCHER_H

@@ -173,9 +173,9 @@ void writeLatin1(std::ostream &out, const QString &text)
 // then returns 0.
 int StringMatcher::present(const SearchFamily &family)
 {
-    // A count left running would share the processor and its memory with
-    // the timed search.
-    stopCount(tr("a newer search came first"));
+    // A count or repeats left running would share the processor and its
+    // memory with the timed search.
+    stopWorker(tr("a newer search came first"));
     int &firstMs = this->*family.firstMs;
     int &totalMs = this->*family.totalMs;
     MatchList matches;

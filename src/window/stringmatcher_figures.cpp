@@ -1,24 +1,28 @@
-// The figures behind the result labels: each search's exact times, matches
-// and comparisons in its label's tool tip (and accessible description), and
-// the three latest searches side by side in the results label's tool tip.
-// The comparisons are counted after the search, by a job beside the GUI
-// thread, so that neither the window nor the stopwatches wait for them.
+// The figures behind the result labels: each search's exact times, typical
+// times, matches and comparisons in its label's tool tip (and accessible
+// description), and the three latest searches side by side in the results
+// label's tool tip. The comparisons are counted after the search, and then
+// the search is repeated for its typical times (typicaltimes.h), by jobs
+// beside the GUI thread, so that neither the window nor the stopwatches wait
+// for them.
 
 #include "stringmatcher.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 
-// The count holds its own share of the texts; it only has to stop, which it
-// hears within milliseconds.
+// The count and the repeats hold their own share of the texts; they only
+// have to stop. A count hears it within milliseconds, the repeats once the
+// run under way has ended.
 StringMatcher::~StringMatcher()
 {
     countJob.stop();
+    repeatJob.stop();
 }
 
 void StringMatcher::closeEvent(QCloseEvent *event)
 {
-    stopCount(tr("the window was closed"));
+    stopWorker(tr("the window was closed"));
     QWidget::closeEvent(event);
 }
 
@@ -39,7 +43,7 @@ void StringMatcher::replaceText(QString &stored, QString text)
 {
     stored = std::move(text);
     ++textsVersion;
-    stopCount(tr("the text changed"));
+    stopWorker(tr("the text changed"));
 }
 
 void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
@@ -56,6 +60,7 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     if (!fitted) {
         figures.outOfMemory = true;
         figures.count = SearchFigures::Count::NotCounted;
+        figures.repeats = SearchFigures::Repeats::NotTimed;
         latestFigures[int(algorithm)] = figures;
         showFigures();
         return;
@@ -82,25 +87,15 @@ void StringMatcher::startCount(SearchAlgorithm algorithm)
     const bool started = countJob.start(
         [algorithm, message = messageText, pattern = patternText, mode = searchMode()](
             const std::atomic<bool> &stop) { return countComparisons(algorithm, message, pattern, mode, &stop); },
-        [this](const ComparisonTally &tally) { takeCount(tally); });
+        [this](const ComparisonTally &tally) {
+            takeCount(tally);
+            startRepeats(countedAlgorithm);
+        });
     if (!started) {
         figures.count = SearchFigures::Count::NotCounted;
         figures.notCounted = tr("not enough memory");
+        startRepeats(algorithm);
     }
-}
-
-// Stops the running count, if any, and leaves it out of its search's figures.
-// A count that has ended but not yet come in through the event loop is still
-// its own search's, and is taken.
-void StringMatcher::stopCount(const QString &reason)
-{
-    if (!countJob.isRunning() || countJob.deliverIfEnded())
-        return;
-    countJob.stop(); // heard within milliseconds; no result reaches the window from here on
-    SearchFigures &figures = latestFigures[int(countedAlgorithm)];
-    figures.count = SearchFigures::Count::NotCounted;
-    figures.notCounted = reason;
-    showFigures();
 }
 
 void StringMatcher::takeCount(const ComparisonTally &tally)
@@ -121,6 +116,81 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
         break;
     }
     showFigures();
+}
+
+// Repeats the search on the same copies of the texts, in the same mode, once
+// its count is in: the count and the repeats never share the processor with
+// each other, and stopWorker stops both before the next timed search.
+void StringMatcher::startRepeats(SearchAlgorithm algorithm)
+{
+    SearchFigures &figures = latestFigures[int(algorithm)];
+    if (!stoppingFor.isEmpty() || figures.texts != textsVersion) {
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = stoppingFor.isEmpty() ? tr("the text changed") : stoppingFor;
+        showFigures();
+        return;
+    }
+    figures.repeats = SearchFigures::Repeats::Repeating;
+    repeatedAlgorithm = algorithm;
+    const bool started = repeatJob.start(
+        [algorithm, message = messageText, pattern = patternText, mode = figures.mode, rule = repeatRule](
+            const std::atomic<bool> &stop) { return repeatSearch(algorithm, message, pattern, mode, &stop, rule); },
+        [this](const RepeatedTimes &times) { takeRepeats(times); });
+    if (!started) {
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("not enough memory");
+    }
+    showFigures();
+}
+
+void StringMatcher::takeRepeats(const RepeatedTimes &times)
+{
+    SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
+    switch (times.outcome) {
+    case RepeatOutcome::Timed:
+        figures.repeats = SearchFigures::Repeats::Timed;
+        figures.typicalRuns = times.runs;
+        figures.typicalFirstMatchNs = times.firstMatchNs;
+        figures.typicalTotalNs = times.totalNs;
+        break;
+    case RepeatOutcome::Stopped:
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("stopped");
+        break;
+    case RepeatOutcome::OutOfMemory:
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("not enough memory");
+        break;
+    }
+    showFigures();
+}
+
+// Stops the running count or repeats, if any, and leaves them out of their
+// search's figures; returns once nothing runs beside the window. A count or
+// repeats that have ended but not yet come in through the event loop are
+// still their own search's, and are taken; a count taken so starts no
+// repeats. A count hears the stop within milliseconds, the repeats when the
+// run under way has ended (a run is a timed search, which reads no flag).
+void StringMatcher::stopWorker(const QString &reason)
+{
+    stoppingFor = reason;
+    if (countJob.isRunning() && !countJob.deliverIfEnded()) {
+        countJob.stop(); // no result reaches the window from here on
+        SearchFigures &figures = latestFigures[int(countedAlgorithm)];
+        figures.count = SearchFigures::Count::NotCounted;
+        figures.notCounted = reason;
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = reason;
+        showFigures();
+    }
+    if (repeatJob.isRunning() && !repeatJob.deliverIfEnded()) {
+        repeatJob.stop();
+        SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = reason;
+        showFigures();
+    }
+    stoppingFor.clear();
 }
 
 void StringMatcher::showFigures()

@@ -11,8 +11,8 @@
 // One algorithm's figures over the runs of a timing run.
 struct AlgorithmFigures
 {
-    QString name;  // for programs: "naive", "knuth-morris-pratt", "horspool"
-    QString title; // for people
+    QString name;  // for programs (AlgorithmNames::programName)
+    QString title; // for people (AlgorithmNames::title)
     qint64 matches = 0;
     std::optional<qint64> firstPosition; // 1-based; none where nothing was found
     std::optional<Spread> firstMatchNs;  // none where nothing was found

@@ -18,25 +18,6 @@
 
 namespace {
 
-struct AlgorithmNames
-{
-    const char *name;  // for programs
-    const char *title; // for people
-};
-
-AlgorithmNames namesOf(SearchAlgorithm algorithm)
-{
-    switch (algorithm) {
-    case SearchAlgorithm::Naive:
-        return {"naive", "Naive"};
-    case SearchAlgorithm::KnuthMorrisPratt:
-        return {"knuth-morris-pratt", "Knuth-Morris-Pratt"};
-    case SearchAlgorithm::Horspool:
-        break;
-    }
-    return {"horspool", "Boyer-Moore-Horspool"};
-}
-
 // The text of a file, or the reason in the words of the window's warning.
 bool load(const QString &path, QString &text, QString &failure)
 {
@@ -122,7 +103,7 @@ TimingOutcome timeSearches(const TimingRequest &request)
         }
         const Measurements &runs = measured.at(i);
         AlgorithmFigures algorithmFigures;
-        algorithmFigures.name = QString::fromLatin1(namesOf(algorithm).name);
+        algorithmFigures.name = QString::fromLatin1(namesOf(algorithm).programName);
         algorithmFigures.title = QString::fromLatin1(namesOf(algorithm).title);
         algorithmFigures.matches = runs.matches;
         algorithmFigures.firstPosition = runs.firstPosition;

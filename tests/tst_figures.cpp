@@ -167,6 +167,7 @@ private slots:
     void closeWhileCounting();
     void stopDuringRepeats_data();
     void stopDuringRepeats();
+    void textsSearchedFromFiles();
 };
 
 void tst_Figures::notRunYet()
@@ -498,6 +499,45 @@ void tst_Figures::stopDuringRepeats()
         QVERIFY(window.close());
         QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("Typical: not timed, the window was closed")));
     }
+}
+
+// The boxes still show the typed text after a load: the tool tip names the
+// file the search ran on, and the typed text once it is typed over.
+void tst_Figures::textsSearchedFromFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    const QString messagePath = write(QStringLiteral("tongue twister.txt"),
+                                      "She sells sea shells on the sea shore;\nthe shells she sells are sea shells.\n");
+    const QString patternPath = write(QStringLiteral("pattern"), "sea shore;\n");
+    QVERIFY(!messagePath.isEmpty() && !patternPath.isEmpty());
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("sea"));
+    typeInto(probe.patternBox(), QStringLiteral("sea"));
+    window.readFile(messagePath, QStringLiteral("message"));
+    window.readFile(patternPath, QStringLiteral("pattern"));
+    startSearch(window, 2);
+    QTRY_VERIFY(!busy(probe));
+    QString tip = probe.boyerResult()->toolTip();
+    QCOMPARE(field(tip, QStringLiteral("Searched message")),
+             QStringLiteral("tongue twister.txt (76 characters, from a file)"));
+    QCOMPARE(field(tip, QStringLiteral("Searched pattern")),
+             QStringLiteral("pattern (11 characters, from a file, ends in a line break)"));
+    QVERIFY2(probe.boyerResult()->text().endsWith(QStringLiteral("Position: 29")), qPrintable(tip));
+
+    typeInto(probe.patternBox(), QStringLiteral("s"));
+    startSearch(window, 2);
+    QTRY_VERIFY(!busy(probe));
+    tip = probe.boyerResult()->toolTip();
+    QCOMPARE(field(tip, QStringLiteral("Searched message")),
+             QStringLiteral("tongue twister.txt (76 characters, from a file)"));
+    QCOMPARE(field(tip, QStringLiteral("Searched pattern")), QStringLiteral("typed (4 characters)"));
 }
 
 QTEST_MAIN(tst_Figures)

@@ -8,43 +8,7 @@
 
 #include "stringmatcher.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-
-// The count and the repeats hold their own share of the texts; they only
-// have to stop. A count hears it within milliseconds, the repeats once the
-// run under way has ended.
-StringMatcher::~StringMatcher()
-{
-    countJob.stop();
-    repeatJob.stop();
-}
-
-void StringMatcher::closeEvent(QCloseEvent *event)
-{
-    stopWorker(tr("the window was closed"));
-    QWidget::closeEvent(event);
-}
-
-// A text that differs from the stored one makes the figures of earlier
-// searches belong to other texts, and any count of them moot. A box's text
-// is compared, since a key that changes nothing still copies it.
-void StringMatcher::takeText(QString &stored, QString text)
-{
-    if (text == stored)
-        return;
-    replaceText(stored, std::move(text));
-    (&stored == &messageText ? messageFrom : patternFrom).clear(); // typed over any file
-}
-
-// A loaded text counts as another text unseen: comparing it with the stored
-// one would add a third to the time of loading a large file.
-void StringMatcher::replaceText(QString &stored, QString text)
-{
-    stored = std::move(text);
-    ++textsVersion;
-    stopWorker(tr("the text changed"));
-}
 
 void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
 {

@@ -163,8 +163,8 @@ bool StringMatcher::copyBoxText(myTextEdit *box, QString &text, const QString &w
 }
 
 // A text that differs from the stored one makes the figures of earlier
-// searches belong to other texts, and any count or repeats of them moot. A box's text
-// is compared, since a key that changes nothing still copies it.
+// searches belong to other texts, and any count or repeats of them moot. A
+// box's text is compared, since a key that changes nothing still copies it.
 void StringMatcher::takeText(QString &stored, QString text)
 {
     if (text == stored)

@@ -42,6 +42,7 @@ StringMatcher::StringMatcher(QWidget *)
     createWidgets();
     connectSignals();
     nameForAssistiveTools();
+    addStepsShortcut();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');

@@ -178,6 +178,9 @@ int StringMatcher::present(const SearchFamily &family)
     // A count left running would share the processor and its memory with
     // the timed search.
     stopCount(tr("a newer search came first"));
+    if (stepsDialog)
+        stepsDialog->stopTracing(tr("a newer search came first"));
+    latestAlgorithm = family.algorithm;
     int &firstMs = this->*family.firstMs;
     int &totalMs = this->*family.totalMs;
     MatchList matches;
@@ -188,6 +191,8 @@ int StringMatcher::present(const SearchFamily &family)
         fitted = false; // the partial list is freed already
     }
     keepFigures(family.algorithm, matches, fitted, family.minusOneMeansNotFound);
+    if (stepsDialog)
+        stepsDialog->searchEnded();
 
     if (family.echoInputs) {
         writeLatin1(std::cerr, messageText);

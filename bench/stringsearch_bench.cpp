@@ -58,18 +58,16 @@ bool shortMode()
 // the case asks for them, so that a filtered run pays only for its own cases.
 struct Case
 {
-    // messageBytes and wideMessage: unitBytes of the corpus, made once and shared by its cases.
-    Case(const Corpus &corpus, const QByteArray &messageBytes, bool wideMessage, const QString &pattern);
+    // messageBytes: the corpus's byte copy, made once and shared by its cases.
+    Case(const Corpus &corpus, const SearchKernels::ByteCopy &messageBytes, const QString &pattern);
 
     const Corpus *corpus;
     QString pattern;
     QByteArray patternUtf8;
-    QByteArray messageBytes; // one byte per code unit, as Horspool converts it before its stopwatches
-    QByteArray patternBytes;
-    bool bytesAreUnits; // no unit above 255 in either text: equal bytes mean equal units
+    SearchKernels::HorspoolInput bytes; // one byte per code unit, as Horspool converts them before its stopwatches
 
     qsizetype matches();     // of the pattern's units in the message's
-    qsizetype byteMatches(); // of patternBytes in messageBytes
+    qsizetype byteMatches(); // of the pattern's bytes in the message's
     qint64 comparisons(const AlgorithmEntry &algorithm);
 
 private:
@@ -89,12 +87,10 @@ qsizetype countAll(qsizetype n, Find find)
     return count;
 }
 
-Case::Case(const Corpus &corpus, const QByteArray &messageBytes, bool wideMessage, const QString &pattern)
-    : corpus(&corpus), pattern(pattern), patternUtf8(pattern.toUtf8()), messageBytes(messageBytes)
+Case::Case(const Corpus &corpus, const SearchKernels::ByteCopy &messageBytes, const QString &pattern)
+    : corpus(&corpus), pattern(pattern), patternUtf8(pattern.toUtf8()),
+      bytes(messageBytes, SearchKernels::byteCopy(pattern))
 {
-    bool widePattern = false;
-    patternBytes = SearchKernels::unitBytes(pattern, widePattern);
-    bytesAreUnits = !wideMessage && !widePattern;
 }
 
 qsizetype Case::matches()
@@ -113,13 +109,13 @@ qsizetype Case::matches()
 qsizetype Case::byteMatches()
 {
     if (byteCount < 0) {
-        if (bytesAreUnits) {
+        if (bytes.bytesAreUnits) {
             byteCount = matches();
         } else {
-            const char *begin = messageBytes.constData();
-            const char *end = begin + messageBytes.size();
-            const std::default_searcher searcher(patternBytes.constBegin(), patternBytes.constEnd());
-            byteCount = countAll(messageBytes.size(), [&](qsizetype from) {
+            const char *begin = bytes.messageBytes.constData();
+            const char *end = begin + bytes.messageBytes.size();
+            const std::default_searcher searcher(bytes.patternBytes.constBegin(), bytes.patternBytes.constEnd());
+            byteCount = countAll(bytes.messageBytes.size(), [&](qsizetype from) {
                 return qsizetype(searcher(begin + from, end).first - begin);
             });
         }
@@ -145,11 +141,6 @@ auto keepEvery(MatchList &matches)
         matches.append(qint32(s));
         return true;
     };
-}
-
-const uchar *bytesOf(const QByteArray &bytes)
-{
-    return reinterpret_cast<const uchar *>(bytes.constData());
 }
 
 template <typename MakeSearcher>
@@ -192,10 +183,9 @@ const std::vector<Searcher> &searchers()
         // scan), on the bytes it converts before starting them.
         {"horspool", [](Case &c, StringMatcher &) {
              MatchList matches;
-             SearchKernels::horspoolScan(bytesOf(c.messageBytes), c.corpus->text.size(),
-                                         bytesOf(c.patternBytes), c.pattern.size(),
-                                         SearchKernels::unitsOf(c.corpus->text),
-                                         SearchKernels::unitsOf(c.pattern), c.bytesAreUnits,
+             SearchKernels::horspoolScan(c.bytes.message(), c.corpus->text.size(), c.bytes.pattern(),
+                                         c.pattern.size(), SearchKernels::unitsOf(c.corpus->text),
+                                         SearchKernels::unitsOf(c.pattern), c.bytes.bytesAreUnits,
                                          keepEvery(matches));
              return qsizetype(matches.size());
          }, Expect::Units, &Algorithms::horspool},
@@ -220,9 +210,9 @@ const std::vector<Searcher> &searchers()
          }, Expect::Units, &Algorithms::knuth},
         {"horspool_textbook", [](Case &c, StringMatcher &) {
              MatchList matches;
-             Textbook::horspool(bytesOf(c.messageBytes), c.corpus->text.size(), bytesOf(c.patternBytes),
-                                c.pattern.size(), SearchKernels::unitsOf(c.corpus->text),
-                                SearchKernels::unitsOf(c.pattern), c.bytesAreUnits, keepEvery(matches));
+             Textbook::horspool(c.bytes.message(), c.corpus->text.size(), c.bytes.pattern(), c.pattern.size(),
+                                SearchKernels::unitsOf(c.corpus->text), SearchKernels::unitsOf(c.pattern),
+                                c.bytes.bytesAreUnits, keepEvery(matches));
              return qsizetype(matches.size());
          }, Expect::Units, &Algorithms::horspool},
         {"std_search", [](Case &c, StringMatcher &) {
@@ -237,7 +227,7 @@ const std::vector<Searcher> &searchers()
         // The Horspool family reads the bytes that horspool reads, and only
         // those: where bytes are not units it counts byte matches.
         {"std_bmh", [](Case &c, StringMatcher &) {
-             return byteSearcher(c.messageBytes, c.patternBytes, [](const char *b, const char *e) {
+             return byteSearcher(c.bytes.messageBytes, c.bytes.patternBytes, [](const char *b, const char *e) {
                  return std::boyer_moore_horspool_searcher(b, e);
              });
          }, Expect::Bytes, nullptr},
@@ -261,8 +251,8 @@ const std::vector<Searcher> &searchers()
              return countAll(text.size(), [&](qsizetype from) { return matcher.indexIn(text, from); });
          }, Expect::Units, nullptr},
         {"qbytearraymatcher", [](Case &c, StringMatcher &) {
-             const QByteArrayMatcher matcher(c.patternBytes);
-             const QByteArray &text = c.messageBytes;
+             const QByteArrayMatcher matcher(c.bytes.patternBytes);
+             const QByteArray &text = c.bytes.messageBytes;
              return countAll(text.size(), [&](qsizetype from) {
                  return matcher.indexIn(text.constData(), text.size(), from);
              });
@@ -312,14 +302,13 @@ void runSearch(benchmark::State &state, Case *c, const Searcher *searcher)
 void registerSearches(const std::vector<Corpus> &corpora, std::vector<std::unique_ptr<Case>> &cases)
 {
     for (const Corpus &corpus : corpora) {
-        bool wideMessage = false;
-        const QByteArray messageBytes = SearchKernels::unitBytes(corpus.text, wideMessage);
+        const SearchKernels::ByteCopy messageBytes = SearchKernels::byteCopy(corpus.text);
         for (size_t k = 0; k < patternLengths().size(); ++k) {
             for (const bool present : {false, true}) {
                 if (present && !corpus.hasPresent)
                     continue;
                 cases.push_back(
-                    std::make_unique<Case>(corpus, messageBytes, wideMessage,
+                    std::make_unique<Case>(corpus, messageBytes,
                                            present ? corpus.present[k] : corpus.absent[k]));
                 for (const Searcher &searcher : searchers()) {
                     const QString name = QStringLiteral("%1/%2/%3/%4")

@@ -25,9 +25,10 @@
 
 namespace {
 
-// A small alphabet, so that matches are common and overlap, with '?' and two
-// units that Horspool's Latin-1 bytes also read as '?' (U+013F and a high
-// surrogate), and U+00FF, the highest byte.
+// A small alphabet, so that matches are common and overlap: '?' and U+013F,
+// which Horspool reads as the same byte (each unit's low byte), so that its
+// candidates need the units to decide; U+00FF, the highest byte; and a high
+// surrogate, so that patterns split pairs. The escape gives every other unit.
 constexpr char16_t denseUnits[8] = {u'a', u'b', u'a', u'c', u'?', 0x013F, 0x00FF, 0xD83D};
 
 StringMatcher *window = nullptr;

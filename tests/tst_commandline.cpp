@@ -119,8 +119,12 @@ private slots:
     void manualPageOptionsInHelp();
     void mistakes_data();
     void mistakes();
-    void compare_data();
-    void compare();
+    void compareJson_data() { compareCases(); }
+    void compareJson();
+    void compareCsv_data() { compareCases(); }
+    void compareCsv();
+    void compareText_data() { compareCases(); }
+    void compareText();
     void refusedFiles_data();
     void refusedFiles();
     void unwritableOutput();
@@ -129,6 +133,17 @@ private slots:
     void windowReadsNamedFiles();
 
 private:
+    // The texts that --compare is run on, in files, with what they must give.
+    struct Comparison
+    {
+        QString messageFile;
+        QString patternFile;
+        QStringList arguments;    // of --compare, naming the row's texts and mode
+        QList<Expected> expected; // the window's figures, by algorithm in its order
+    };
+    void compareCases();
+    void prepareComparison(Comparison &comparison);
+
     QString path(const char *name) const { return directory->filePath(QString::fromLatin1(name)); }
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
 };
@@ -288,7 +303,8 @@ void tst_CommandLine::mistakes()
     QCOMPARE(lines.at(2), QString());
 }
 
-void tst_CommandLine::compare_data()
+// The texts and modes that each of --compare's formats is run on.
+void tst_CommandLine::compareCases()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("pattern");
@@ -322,9 +338,11 @@ void tst_CommandLine::compare_data()
                                    << true << true << 2 << 2 << 4;
 }
 
-// Each format, from the same texts: the figures expected, the window's, and
-// the textbook's comparison counts.
-void tst_CommandLine::compare()
+// Each format from the same texts, held against the window's figures and the
+// textbook's comparison counts. Here: the row's texts written to files (the
+// pattern only where it is no --pattern), the window's figures for them in
+// the row's mode, checked against the row, and --compare's arguments.
+void tst_CommandLine::prepareComparison(Comparison &comparison)
 {
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, pattern);
@@ -334,169 +352,198 @@ void tst_CommandLine::compare()
     QFETCH(int, position);
     QFETCH(int, messageLength);
 
-    const QString messageFile = path("message.txt");
-    const QString patternFile = path("pattern.txt");
+    const QString messageFile = comparison.messageFile = path("message.txt");
+    const QString patternFile = comparison.patternFile = path("pattern.txt");
     QVERIFY(writeBytes(messageFile, message));
     if (!patternAsText)
         QVERIFY(writeBytes(patternFile, pattern));
 
+    QList<Expected> &expected = comparison.expected;
     // The window, with the same texts loaded and the same mode.
-    QList<Expected> expected;
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    loadNamedFiles(window, patternAsText ? QStringList{messageFile} : QStringList{messageFile, patternFile});
+    if (patternAsText)
+        probe.patternText() = QString::fromUtf8(pattern);
+    QCOMPARE(probe.messageText().size(), qsizetype(messageLength));
+    probe.searchAllBox()->setChecked(all);
     {
-        StringMatcher window;
-        StringMatcherProbe probe(window);
-        loadNamedFiles(window, patternAsText ? QStringList{messageFile} : QStringList{messageFile, patternFile});
-        if (patternAsText)
-            probe.patternText() = QString::fromUtf8(pattern);
-        QCOMPARE(probe.messageText().size(), qsizetype(messageLength));
-        probe.searchAllBox()->setChecked(all);
-        {
-            const ConsoleSilence quiet;
-            window.startNaiveSearch();
-            window.startKnuthSearch();
-            window.startBoyerSearch();
-        }
-        for (const AlgorithmEntry *algorithm : Algorithms::all) {
-            Expected figures;
-            figures.name = comparisonName(*algorithm);
-            figures.matches = probe.matchesFound()[algorithm->column];
-            figures.position = probe.matchPosition()[algorithm->column];
-            figures.comparisons =
-                algorithm->counted(Implementation::Textbook, probe.messageText(), probe.patternText(), all)
-                    .comparisons;
-            QCOMPARE(figures.matches, matches);
-            QCOMPARE(figures.position, position);
-            expected.append(figures);
-        }
+        const ConsoleSilence quiet;
+        window.startNaiveSearch();
+        window.startKnuthSearch();
+        window.startBoyerSearch();
+    }
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        Expected figures;
+        figures.name = comparisonName(*algorithm);
+        figures.matches = probe.matchesFound()[algorithm->column];
+        figures.position = probe.matchPosition()[algorithm->column];
+        figures.comparisons =
+            algorithm->counted(Implementation::Textbook, probe.messageText(), probe.patternText(), all)
+                .comparisons;
+        QCOMPARE(figures.matches, matches);
+        QCOMPARE(figures.position, position);
+        expected.append(figures);
     }
 
-    QStringList arguments{"--compare", messageFile};
+    QStringList &arguments = comparison.arguments;
+    arguments = QStringList{"--compare", messageFile};
     if (all)
         arguments.append(QStringLiteral("--all"));
     if (patternAsText)
         arguments << QStringLiteral("--pattern") << QString::fromUtf8(pattern);
     else
         arguments.append(patternFile);
+}
 
-    // JSON: every field.
-    {
-        const ProgramRun run = runProgram(arguments + QStringList{"--format", "json", "--runs", "3"});
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
-        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + run.out));
-        QVERIFY(document.isObject());
-        const QJsonObject top = document.object();
-        QCOMPARE(top.value("message_file").toString(), messageFile);
-        if (patternAsText) {
-            QVERIFY(top.value("pattern_file").isNull());
-            QCOMPARE(top.value("pattern").toString(), QString::fromUtf8(pattern));
+// JSON: every field.
+void tst_CommandLine::compareJson()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, patternAsText);
+    QFETCH(bool, all);
+    QFETCH(int, messageLength);
+
+    const ProgramRun run = runProgram(comparison.arguments + QStringList{"--format", "json", "--runs", "3"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + run.out));
+    QVERIFY(document.isObject());
+    const QJsonObject top = document.object();
+    QCOMPARE(top.value("message_file").toString(), comparison.messageFile);
+    if (patternAsText) {
+        QVERIFY(top.value("pattern_file").isNull());
+        QCOMPARE(top.value("pattern").toString(), QString::fromUtf8(pattern));
+    } else {
+        QCOMPARE(top.value("pattern_file").toString(), comparison.patternFile);
+        QVERIFY(!top.contains("pattern"));
+    }
+    QCOMPARE(top.value("message_length").toInteger(-1), qint64(messageLength));
+    QCOMPARE(top.value("pattern_length").toInteger(-1), qint64(QString::fromUtf8(pattern).size()));
+    QCOMPARE(top.value("mode").toString(), all ? QStringLiteral("all") : QStringLiteral("first"));
+    QCOMPARE(top.value("runs").toInteger(-1), qint64(3));
+    const QJsonArray algorithms = top.value("algorithms").toArray();
+    QCOMPARE(algorithms.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QJsonObject figures = algorithms.at(i).toObject();
+        const Expected &want = expected.at(i);
+        QCOMPARE(figures.value("name").toString(), QString::fromLatin1(want.name));
+        QCOMPARE(figures.value("matches").toInteger(-1), qint64(want.matches));
+        if (want.position == 0) {
+            QVERIFY(figures.value("first_position").isNull());
+            QVERIFY(figures.value("first_match_ns").isNull());
         } else {
-            QCOMPARE(top.value("pattern_file").toString(), patternFile);
-            QVERIFY(!top.contains("pattern"));
+            QCOMPARE(figures.value("first_position").toInteger(-1), qint64(want.position));
         }
-        QCOMPARE(top.value("message_length").toInteger(-1), qint64(messageLength));
-        QCOMPARE(top.value("pattern_length").toInteger(-1), qint64(QString::fromUtf8(pattern).size()));
-        QCOMPARE(top.value("mode").toString(), all ? QStringLiteral("all") : QStringLiteral("first"));
-        QCOMPARE(top.value("runs").toInteger(-1), qint64(3));
-        const QJsonArray algorithms = top.value("algorithms").toArray();
-        QCOMPARE(algorithms.size(), expected.size());
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            const QJsonObject figures = algorithms.at(i).toObject();
-            const Expected &want = expected.at(i);
-            QCOMPARE(figures.value("name").toString(), QString::fromLatin1(want.name));
-            QCOMPARE(figures.value("matches").toInteger(-1), qint64(want.matches));
-            if (want.position == 0) {
-                QVERIFY(figures.value("first_position").isNull());
-                QVERIFY(figures.value("first_match_ns").isNull());
-            } else {
-                QCOMPARE(figures.value("first_position").toInteger(-1), qint64(want.position));
-            }
-            QCOMPARE(figures.value("comparisons").toInteger(-1), want.comparisons);
-            if (messageLength == 0)
-                QVERIFY(figures.value("comparisons_per_character").isNull());
-            else
-                QCOMPARE(figures.value("comparisons_per_character").toDouble(-1),
-                         double(want.comparisons) / messageLength);
-            // A search that stops at its first match has no whole-search time.
-            const bool stoppedAtMatch = !all && want.position != 0;
-            QCOMPARE(figures.value("total_ns").isNull(), stoppedAtMatch);
-            for (const char *time : {"first_match_ns", "total_ns"}) {
-                if (figures.value(time).isNull())
-                    continue;
-                const QJsonObject spread = figures.value(time).toObject();
-                const qint64 min = spread.value("min").toInteger(-1);
-                const qint64 median = spread.value("median").toInteger(-1);
-                const qint64 max = spread.value("max").toInteger(-1);
-                QVERIFY2(0 <= min && min <= median && median <= max, time);
-            }
+        QCOMPARE(figures.value("comparisons").toInteger(-1), want.comparisons);
+        if (messageLength == 0)
+            QVERIFY(figures.value("comparisons_per_character").isNull());
+        else
+            QCOMPARE(figures.value("comparisons_per_character").toDouble(-1),
+                     double(want.comparisons) / messageLength);
+        // A search that stops at its first match has no whole-search time.
+        const bool stoppedAtMatch = !all && want.position != 0;
+        QCOMPARE(figures.value("total_ns").isNull(), stoppedAtMatch);
+        for (const char *time : {"first_match_ns", "total_ns"}) {
+            if (figures.value(time).isNull())
+                continue;
+            const QJsonObject spread = figures.value(time).toObject();
+            const qint64 min = spread.value("min").toInteger(-1);
+            const qint64 median = spread.value("median").toInteger(-1);
+            const qint64 max = spread.value("max").toInteger(-1);
+            QVERIFY2(0 <= min && min <= median && median <= max, time);
         }
     }
+}
 
-    // CSV: the header, then a row per algorithm, empty cells for what is not there.
-    {
-        const ProgramRun run = runProgram(arguments + QStringList{"--format", "csv"});
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
-        QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
-        QCOMPARE(lines.takeLast(), QString()); // ends with a line end
-        QCOMPARE(lines.size(), 1 + expected.size());
-        QCOMPARE(lines.at(0), QStringLiteral("algorithm,matches,first_position,first_match_ns_median,"
-                                             "first_match_ns_min,first_match_ns_max,total_ns_median,total_ns_min,"
-                                             "total_ns_max,comparisons,comparisons_per_character"));
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
-            const Expected &want = expected.at(i);
-            QCOMPARE(cells.size(), 11);
-            QCOMPARE(cells.at(0), QString::fromLatin1(want.name));
-            QCOMPARE(cells.at(1), QString::number(want.matches));
-            QCOMPARE(cells.at(2), want.position == 0 ? QString() : QString::number(want.position));
-            for (int cell = 3; cell <= 5; ++cell)
-                QCOMPARE(cells.at(cell).isEmpty(), want.position == 0);
-            for (int cell = 6; cell <= 8; ++cell)
-                QCOMPARE(cells.at(cell).isEmpty(), !all && want.position != 0);
-            QCOMPARE(cells.at(9), QString::number(want.comparisons));
-            if (messageLength == 0)
-                QCOMPARE(cells.at(10), QString());
-            else
-                QCOMPARE(cells.at(10).toDouble(), double(want.comparisons) / messageLength);
-        }
-    }
+// CSV: the header, then a row per algorithm, empty cells for what is not there.
+void tst_CommandLine::compareCsv()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(bool, all);
+    QFETCH(int, messageLength);
 
-    // Text: a table with a column per algorithm, five runs by default.
-    {
-        const ProgramRun run = runProgram(arguments);
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
-        const QString table = QString::fromUtf8(run.out);
-        QVERIFY2(table.contains(QStringLiteral("each search 5 times")), qPrintable(table));
-        QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(messageFile).arg(messageLength)),
-                 qPrintable(table));
-        if (patternAsText) {
-            // On one line, however many the pattern has.
-            const QString shown = QString::fromUtf8(pattern).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            QVERIFY2(table.contains(QStringLiteral("\nPattern: \"%1\", ").arg(shown)), qPrintable(table));
-        }
-        const QStringList matchCells = tableRow(table, QStringLiteral("Matches"));
-        const QStringList positionCells = tableRow(table, QStringLiteral("First match at position"));
-        const QStringList comparisonCells = tableRow(table, QStringLiteral("Comparisons"));
-        QCOMPARE(matchCells.size(), expected.size());
-        QCOMPARE(positionCells.size(), expected.size());
-        QCOMPARE(comparisonCells.size(), expected.size());
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            const Expected &want = expected.at(i);
-            QCOMPARE(matchCells.at(i), QString::number(want.matches));
-            QCOMPARE(positionCells.at(i), want.position == 0 ? QStringLiteral("-") : QString::number(want.position));
-            QCOMPARE(comparisonCells.at(i), QString::number(want.comparisons));
-        }
-        // Every line of the table as long as the heading, so that the columns line up.
-        const QStringList lines = table.split(QLatin1Char('\n'));
-        const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^ +Naive +Knuth-Morris-Pratt +Boyer-Moore-Horspool$")));
-        QVERIFY2(heading > 0, qPrintable(table));
-        for (qsizetype line = heading + 1; line < heading + 11; ++line)
-            QCOMPARE(lines.at(line).size(), lines.at(heading).size());
+    const ProgramRun run = runProgram(comparison.arguments + QStringList{"--format", "csv"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString()); // ends with a line end
+    QCOMPARE(lines.size(), 1 + expected.size());
+    QCOMPARE(lines.at(0), QStringLiteral("algorithm,matches,first_position,first_match_ns_median,"
+                                         "first_match_ns_min,first_match_ns_max,total_ns_median,total_ns_min,"
+                                         "total_ns_max,comparisons,comparisons_per_character"));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
+        const Expected &want = expected.at(i);
+        QCOMPARE(cells.size(), 11);
+        QCOMPARE(cells.at(0), QString::fromLatin1(want.name));
+        QCOMPARE(cells.at(1), QString::number(want.matches));
+        QCOMPARE(cells.at(2), want.position == 0 ? QString() : QString::number(want.position));
+        for (int cell = 3; cell <= 5; ++cell)
+            QCOMPARE(cells.at(cell).isEmpty(), want.position == 0);
+        for (int cell = 6; cell <= 8; ++cell)
+            QCOMPARE(cells.at(cell).isEmpty(), !all && want.position != 0);
+        QCOMPARE(cells.at(9), QString::number(want.comparisons));
+        if (messageLength == 0)
+            QCOMPARE(cells.at(10), QString());
+        else
+            QCOMPARE(cells.at(10).toDouble(), double(want.comparisons) / messageLength);
     }
+}
+
+// Text: a table with a column per algorithm, five runs by default.
+void tst_CommandLine::compareText()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, patternAsText);
+    QFETCH(int, messageLength);
+
+    const ProgramRun run = runProgram(comparison.arguments);
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    const QString table = QString::fromUtf8(run.out);
+    QVERIFY2(table.contains(QStringLiteral("each search 5 times after one untimed warm-up run")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(comparison.messageFile).arg(messageLength)),
+             qPrintable(table));
+    if (patternAsText) {
+        // On one line, however many the pattern has.
+        const QString shown = QString::fromUtf8(pattern).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        QVERIFY2(table.contains(QStringLiteral("\nPattern: \"%1\", ").arg(shown)), qPrintable(table));
+    }
+    const QStringList matchCells = tableRow(table, QStringLiteral("Matches"));
+    const QStringList positionCells = tableRow(table, QStringLiteral("First match at position"));
+    const QStringList comparisonCells = tableRow(table, QStringLiteral("Comparisons"));
+    QCOMPARE(matchCells.size(), expected.size());
+    QCOMPARE(positionCells.size(), expected.size());
+    QCOMPARE(comparisonCells.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Expected &want = expected.at(i);
+        QCOMPARE(matchCells.at(i), QString::number(want.matches));
+        QCOMPARE(positionCells.at(i), want.position == 0 ? QStringLiteral("-") : QString::number(want.position));
+        QCOMPARE(comparisonCells.at(i), QString::number(want.comparisons));
+    }
+    // Every line of the table as long as the heading, so that the columns line up.
+    const QStringList lines = table.split(QLatin1Char('\n'));
+    const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^ +Naive +Knuth-Morris-Pratt +Boyer-Moore-Horspool$")));
+    QVERIFY2(heading > 0, qPrintable(table));
+    for (qsizetype line = heading + 1; line < heading + 11; ++line)
+        QCOMPARE(lines.at(line).size(), lines.at(heading).size());
 }
 
 void tst_CommandLine::refusedFiles_data()

@@ -175,10 +175,7 @@ void tst_Counts::stopwatchReadings()
         QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
         QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
         const Counted reference = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
-        const MatchList expected = reference.positions.isEmpty() && algorithm == SearchAlgorithm::Horspool
-            ? MatchList{-1}
-            : reference.positions;
-        QCOMPARE(search.matches, expected);
+        QCOMPARE(search.matches, entryOf(algorithm).answerFor(reference.positions));
     }
 }
 

@@ -92,56 +92,66 @@ class tst_Hostile : public QObject
     Q_OBJECT
 
 private slots:
-    void loadAsMessage_data() { files(); }
-    void loadAsMessage();
-    void loadAsPattern_data() { files(); }
-    void loadAsPattern();
+    void load_data();
+    void load();
 
 private:
-    void files();
+    void files(const char *box);
 };
+
+// Every file, loaded into each box.
+void tst_Hostile::load_data()
+{
+    QTest::addColumn<QString>("box"); // "message" or "pattern"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    files("message");
+    files("pattern");
+}
 
 // Each file's bytes and the text that loading must store: the Latin-1
 // reading of every byte where they are not valid in the encoding chosen
 // (UTF-8, or the one a byte-order mark names), else the text after the mark.
-void tst_Hostile::files()
+// Row names begin with the box.
+void tst_Hostile::files(const char *box)
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("expected");
+    const auto row = [box](const QByteArray &name) -> QTestData & {
+        return QTest::addRow("%s-%s", box, name.constData()) << QString::fromLatin1(box);
+    };
 
     QByteArray random(4096, '\0');
     QRandomGenerator generator(20240611);
     for (char &byte : random)
         byte = char(generator.bounded(256));
-    QTest::newRow("random-bytes") << random << latin1Reading(random);
+    row("random-bytes") << random << latin1Reading(random);
 
-    QTest::newRow("nul-bytes") << QByteArray(1000, '\0') << QString(1000, QChar(0));
-    QTest::newRow("only-lf") << QByteArray(64, '\n') << QString(64, QChar('\n'));
-    QTest::newRow("only-crlf") << QByteArray("\r\n").repeated(32) << QStringLiteral("\r\n").repeated(32);
-    QTest::newRow("only-cr") << QByteArray(64, '\r') << QString(64, QChar('\r'));
-    QTest::newRow("one-character") << QByteArray("x") << QStringLiteral("x");
-    QTest::newRow("empty") << QByteArray() << QString();
+    row("nul-bytes") << QByteArray(1000, '\0') << QString(1000, QChar(0));
+    row("only-lf") << QByteArray(64, '\n') << QString(64, QChar('\n'));
+    row("only-crlf") << QByteArray("\r\n").repeated(32) << QStringLiteral("\r\n").repeated(32);
+    row("only-cr") << QByteArray(64, '\r') << QString(64, QChar('\r'));
+    row("one-character") << QByteArray("x") << QStringLiteral("x");
+    row("empty") << QByteArray() << QString();
 
     const QByteArray overlong("a/b\xC0\xAF" "c/");
-    QTest::newRow("overlong-c0af") << overlong << latin1Reading(overlong);
+    row("overlong-c0af") << overlong << latin1Reading(overlong);
     const QByteArray truncated("5 \xE2\x82\xAC 5 \xE2\x82");
-    QTest::newRow("truncated-e282") << truncated << latin1Reading(truncated);
+    row("truncated-e282") << truncated << latin1Reading(truncated);
     const QByteArray surrogate("a\xED\xA0\x80" "b\xED\xA0\x80");
-    QTest::newRow("lone-surrogate-eda080") << surrogate << latin1Reading(surrogate);
+    row("lone-surrogate-eda080") << surrogate << latin1Reading(surrogate);
     const QByteArray markThenInvalid("\xEF\xBB\xBF" "ab\xFF");
-    QTest::newRow("utf8-bom-invalid") << markThenInvalid << latin1Reading(markThenInvalid);
+    row("utf8-bom-invalid") << markThenInvalid << latin1Reading(markThenInvalid);
 
     const QString wide = QStringLiteral("h\u00e9\u20ac\U0001F600\u0100?") + QChar(0) + QStringLiteral("\r\n\u20ac");
-    QTest::newRow("utf8-multibyte") << wide.toUtf8() << wide;
-    QTest::newRow("utf16le-bom") << QByteArray("\xFF\xFE") + utf16Bytes(wide, false) << wide;
-    QTest::newRow("utf16be-bom") << QByteArray("\xFE\xFF") + utf16Bytes(wide, true) << wide;
+    row("utf8-multibyte") << wide.toUtf8() << wide;
+    row("utf16le-bom") << QByteArray("\xFF\xFE") + utf16Bytes(wide, false) << wide;
+    row("utf16be-bom") << QByteArray("\xFE\xFF") + utf16Bytes(wide, true) << wide;
     const QByteArray noMark = utf16Bytes(wide, false);
-    QTest::newRow("utf16le-no-bom") << noMark << latin1Reading(noMark);
+    row("utf16le-no-bom") << noMark << latin1Reading(noMark);
     const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
     const QByteArray loneSurrogateBytes = QByteArray("\xFF\xFE") + utf16Bytes(loneSurrogates, false);
-    QTest::newRow("utf16le-bom-lone-surrogates") << loneSurrogateBytes << latin1Reading(loneSurrogateBytes);
+    row("utf16le-bom-lone-surrogates") << loneSurrogateBytes << latin1Reading(loneSurrogateBytes);
     const QByteArray oddLength = QByteArray("\xFF\xFE") + utf16Bytes(wide, false) + 'x';
-    QTest::newRow("utf16le-bom-odd-length") << oddLength << latin1Reading(oddLength);
+    row("utf16le-bom-odd-length") << oddLength << latin1Reading(oddLength);
 
     // UTF-32 values that are not characters: above U+10FFFF, one whose low
     // bits alone make U+10000, and a surrogate.
@@ -149,19 +159,25 @@ void tst_Hostile::files()
     QString wideText;
     for (const char32_t value : wideValues)
         wideText += QString::fromUcs4(&value, 1);
-    QTest::newRow("utf32le-bom") << QByteArray("\xFF\xFE\0\0", 4) + utf32Bytes(wideValues, false) << wideText;
-    QTest::newRow("utf32be-bom") << QByteArray("\0\0\xFE\xFF", 4) + utf32Bytes(wideValues, true) << wideText;
+    row("utf32le-bom") << QByteArray("\xFF\xFE\0\0", 4) + utf32Bytes(wideValues, false) << wideText;
+    row("utf32be-bom") << QByteArray("\0\0\xFE\xFF", 4) + utf32Bytes(wideValues, true) << wideText;
     for (const char32_t bad : {char32_t(0x110000), char32_t(0x04010000), char32_t(0xD800)}) {
         for (const bool bigEndian : {false, true}) {
             const QByteArray bytes = (bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4))
                                      + utf32Bytes({U'a', bad, U'b'}, bigEndian);
-            QTest::addRow("utf32%s-bom-%x", bigEndian ? "be" : "le", uint(bad)) << bytes << latin1Reading(bytes);
+            row(QStringLiteral("utf32%1-bom-%2").arg(bigEndian ? "be" : "le").arg(uint(bad), 0, 16).toLatin1())
+                << bytes << latin1Reading(bytes);
         }
     }
 }
 
-void tst_Hostile::loadAsMessage()
+// Loads the file into the row's box, then runs the searches with its text in
+// that box's place, against texts made from it: as the message, patterns cut
+// from it, all of it, its first unit, none and one longer than it; as the
+// pattern, messages holding it three times, once, not quite, and none.
+void tst_Hostile::load()
 {
+    QFETCH(QString, box);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QTemporaryDir dir;
@@ -171,51 +187,30 @@ void tst_Hostile::loadAsMessage()
     StringMatcher window;
     StringMatcherProbe probe(window);
     ModalAnswers answers; // none expected
-    window.readFile(path, QStringLiteral("message"));
+    window.readFile(path, box);
     VERIFY_NO_UNEXPECTED_DIALOG(answers);
-    QCOMPARE(probe.messageText(), expected);
-    QVERIFY(probe.messageEdited());
-    QCOMPARE(probe.patternText(), QStringLiteral(" "));
+    const bool asMessage = box == QLatin1String("message");
+    QCOMPARE(asMessage ? probe.messageText() : probe.patternText(), expected);
+    QVERIFY(asMessage ? probe.messageEdited() : probe.patternEdited());
+    QString &otherText = asMessage ? probe.patternText() : probe.messageText();
+    QCOMPARE(otherText, QStringLiteral(" "));
 
     const qsizetype middle = expected.size() / 2;
-    for (const QString &pattern : {expected.mid(middle, 3), expected, expected.left(1), QString(),
-                                   expected + QLatin1Char('!')}) {
-        checkAlgorithms(window, expected, pattern);
+    const QStringList others = asMessage
+        ? QStringList{expected.mid(middle, 3), expected, expected.left(1), QString(), expected + QLatin1Char('!')}
+        : QStringList{QStringLiteral("<") + expected + QStringLiteral(">") + expected + expected, expected,
+                      expected.left(expected.size() - 1), QString()};
+    for (const QString &other : others) {
+        if (asMessage)
+            checkAlgorithms(window, expected, other);
+        else
+            checkAlgorithms(window, other, expected);
         if (QTest::currentTestFailed()) {
-            qInfo("with a pattern of %lld units", static_cast<long long>(pattern.size()));
+            qInfo("with a %s of %lld units", asMessage ? "pattern" : "message", static_cast<long long>(other.size()));
             return;
         }
     }
-    probe.patternText() = expected.mid(middle, 2);
-    checkCommands(window);
-}
-
-void tst_Hostile::loadAsPattern()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, expected);
-    QTemporaryDir dir;
-    const QString path = writeFile(dir, bytes);
-    QVERIFY(!path.isEmpty());
-
-    StringMatcher window;
-    StringMatcherProbe probe(window);
-    ModalAnswers answers; // none expected
-    window.readFile(path, QStringLiteral("pattern"));
-    VERIFY_NO_UNEXPECTED_DIALOG(answers);
-    QCOMPARE(probe.patternText(), expected);
-    QVERIFY(probe.patternEdited());
-    QCOMPARE(probe.messageText(), QStringLiteral(" "));
-
-    for (const QString &message : {QStringLiteral("<") + expected + QStringLiteral(">") + expected + expected,
-                                   expected, expected.left(expected.size() - 1), QString()}) {
-        checkAlgorithms(window, message, expected);
-        if (QTest::currentTestFailed()) {
-            qInfo("with a message of %lld units", static_cast<long long>(message.size()));
-            return;
-        }
-    }
-    probe.messageText() = expected + expected;
+    otherText = asMessage ? expected.mid(middle, 2) : expected + expected;
     checkCommands(window);
 }
 

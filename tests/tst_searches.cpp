@@ -49,6 +49,7 @@ const QString eAcute = QString(QChar(0xE9));
 const QString yDiaeresis = QString(QChar(0xFF));
 const QString zhong = QString(QChar(0x4E2D));
 const QString wen = QString(QChar(0x6587));
+const QString questionLowByte = QString(QChar(0x013F)); // low byte 0x3F, '?'
 
 // Shift-table entries other than the default, by byte value.
 using ShiftEntries = QMap<int, int>;
@@ -156,10 +157,10 @@ void tst_Searches::positions_data()
     const QString farShift = "a" + QString("b").repeated(19) + "c";
     QTest::newRow("long-shift") << QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b")
                                 << farShift << MatchList{30, 54};
-    // Forty-eight distinct units shift far on average: Horspool steps by its
-    // table there, elsewhere it tests the last four bytes of many alignments
-    // at once, so near misses of both kinds, and three-unit patterns, which
-    // repeat a byte of that test.
+    // Forty-eight distinct units make Horspool's shifts long (up to 47), so
+    // its walk reads the next alignment's byte far ahead of the one it tests;
+    // near misses that agree with the pattern's last four units and differ
+    // further back; and a three-unit pattern that matches at every third unit.
     const QString distinct = QString("0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
     QTest::newRow("long-shifts-distinct")
         << QString(QString("~").repeated(20) + distinct + "x" + distinct.mid(1) + "~~~~~" + distinct)
@@ -198,7 +199,9 @@ void tst_Searches::positions_data()
         << QString(yDiaeresis + eAcute) << MatchList{1};
     QTest::newRow("latin1-vs-ascii") << "e" << eAcute << MatchList{};
 
-    // Units above 255 are all '?' among Latin-1 bytes: only real matches count.
+    // Horspool reads each unit as its low byte, so a unit above 255 reads as
+    // some byte below it (U+4E2D as '-', U+013F as '?'): where bytes agree and
+    // units differ, the units decide, and only real matches count.
     QTest::newRow("question-between") << QString(zhong + "?" + wen) << "?" << MatchList{1};
     QTest::newRow("question-none") << QString(zhong + wen) << "?" << MatchList{};
     QTest::newRow("question-pair") << QString(zhong + "a?a" + wen + "a") << "?a" << MatchList{2};
@@ -208,6 +211,10 @@ void tst_Searches::positions_data()
     QTest::newRow("wide-in-pattern-only") << "a?b" << QString("a" + zhong + "b") << MatchList{};
     QTest::newRow("astral-other-astral") << QString(grinningBig + grinning) << QString(grinning)
                                          << MatchList{2};
+    QTest::newRow("low-byte-question") << QString(questionLowByte + "?" + questionLowByte) << "?" << MatchList{1};
+    QTest::newRow("low-byte-wide-pattern") << QString("??" + questionLowByte + "?") << questionLowByte
+                                           << MatchList{2};
+    QTest::newRow("low-byte-hyphen") << QString("a" + zhong + "a-a" + zhong) << "a-" << MatchList{2};
 }
 
 void tst_Searches::positions()

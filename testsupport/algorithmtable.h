@@ -15,26 +15,26 @@
 
 struct AlgorithmEntry
 {
-    const char *tag;  // in the names of data rows
-    const char *name; // in failure messages
-    int column;       // its entry in timeTillMatch, matchPosition, matchesFound and totalTimeTaken
+    const char *tag = nullptr;  // in the names of data rows
+    const char *name = nullptr; // in failure messages
+    int column = -1;            // its entry in timeTillMatch, matchPosition, matchesFound and totalTimeTaken
     // How its command's closing lines begin: "<logPrefix>: <logFound> 2 times!",
     // "<logPrefix>: <logNotFound>".
-    const char *logPrefix;
-    const char *logFound;
-    const char *logNotFound;
-    bool echoesTexts;   // its command writes the message and the pattern to the log
-    bool minusOneIfNone; // "nothing found" is the single position -1, not an empty list
+    const char *logPrefix = nullptr;
+    const char *logFound = nullptr;
+    const char *logNotFound = nullptr;
+    bool echoesTexts = false;    // its command writes the message and the pattern to the log
+    bool minusOneIfNone = false; // "nothing found" is the single position -1, not an empty list
 
-    MatchList (StringMatcher::*search)(QString message, QString pattern);
-    int (StringMatcher::*command)(); // the slot its button runs
-    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all);
-    QPushButton *(StringMatcherProbe::*button)() const;
-    QLabel *(StringMatcherProbe::*result)() const;
-    int &(StringMatcherProbe::*firstMs)(); // its working values
-    int &(StringMatcherProbe::*totalMs)();
-    bool &(StringMatcherProbe::*done)();
-    const std::string &(StringMatcherProbe::*banner)() const;
+    MatchList (StringMatcher::*search)(QString message, QString pattern) = nullptr;
+    int (StringMatcher::*command)() = nullptr; // the slot its button runs
+    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all) = nullptr;
+    QPushButton *(StringMatcherProbe::*button)() const = nullptr;
+    QLabel *(StringMatcherProbe::*result)() const = nullptr;
+    int &(StringMatcherProbe::*firstMs)() = nullptr; // its working values
+    int &(StringMatcherProbe::*totalMs)() = nullptr;
+    bool &(StringMatcherProbe::*done)() = nullptr;
+    const std::string &(StringMatcherProbe::*banner)() const = nullptr;
 
     MatchList run(StringMatcher &window, const QString &message, const QString &pattern) const
     {
@@ -59,26 +59,73 @@ Q_DECLARE_METATYPE(const AlgorithmEntry *)
 
 namespace Algorithms {
 
-// Each entry's fields in the order AlgorithmEntry declares them: what it is
-// called, its column, its log, its members.
+// Each entry filled field by field, by name, when the program is compiled.
 
-inline const AlgorithmEntry naive{
-    "naive", "naive", 2, "Naive", "Search String found", "Search String not found!", false, false,
-    &StringMatcher::NAIVE, &StringMatcher::startNaiveSearch, countedNaive,
-    &StringMatcherProbe::naiveButton, &StringMatcherProbe::naiveResult, &StringMatcherProbe::naiveFirstMs,
-    &StringMatcherProbe::naiveTotalMs, &StringMatcherProbe::naiveDone, &StringMatcherProbe::naiveBanner};
+inline constexpr AlgorithmEntry naive = [] {
+    AlgorithmEntry entry;
+    entry.tag = "naive";
+    entry.name = "naive";
+    entry.column = 2;
+    entry.logPrefix = "Naive";
+    entry.logFound = "Search String found";
+    entry.logNotFound = "Search String not found!";
+    entry.echoesTexts = false;
+    entry.minusOneIfNone = false;
+    entry.search = &StringMatcher::NAIVE;
+    entry.command = &StringMatcher::startNaiveSearch;
+    entry.counted = countedNaive;
+    entry.button = &StringMatcherProbe::naiveButton;
+    entry.result = &StringMatcherProbe::naiveResult;
+    entry.firstMs = &StringMatcherProbe::naiveFirstMs;
+    entry.totalMs = &StringMatcherProbe::naiveTotalMs;
+    entry.done = &StringMatcherProbe::naiveDone;
+    entry.banner = &StringMatcherProbe::naiveBanner;
+    return entry;
+}();
 
-inline const AlgorithmEntry knuth{
-    "knuth", "Knuth-Morris-Pratt", 0, "KNP", "String found", "String not found!", true, false,
-    &StringMatcher::KNUTHMORRIS, &StringMatcher::startKnuthSearch, countedKnuthMorrisPratt,
-    &StringMatcherProbe::knuthButton, &StringMatcherProbe::knuthResult, &StringMatcherProbe::knuthFirstMs,
-    &StringMatcherProbe::knuthTotalMs, &StringMatcherProbe::knuthDone, &StringMatcherProbe::knuthBanner};
+inline constexpr AlgorithmEntry knuth = [] {
+    AlgorithmEntry entry;
+    entry.tag = "knuth";
+    entry.name = "Knuth-Morris-Pratt";
+    entry.column = 0;
+    entry.logPrefix = "KNP";
+    entry.logFound = "String found";
+    entry.logNotFound = "String not found!";
+    entry.echoesTexts = true;
+    entry.minusOneIfNone = false;
+    entry.search = &StringMatcher::KNUTHMORRIS;
+    entry.command = &StringMatcher::startKnuthSearch;
+    entry.counted = countedKnuthMorrisPratt;
+    entry.button = &StringMatcherProbe::knuthButton;
+    entry.result = &StringMatcherProbe::knuthResult;
+    entry.firstMs = &StringMatcherProbe::knuthFirstMs;
+    entry.totalMs = &StringMatcherProbe::knuthTotalMs;
+    entry.done = &StringMatcherProbe::knuthDone;
+    entry.banner = &StringMatcherProbe::knuthBanner;
+    return entry;
+}();
 
-inline const AlgorithmEntry horspool{
-    "horspool", "Horspool", 1, "Horspool", "Search String found", "Search String not found!", false, true,
-    &StringMatcher::HORSPOOL, &StringMatcher::startBoyerSearch, countedHorspool,
-    &StringMatcherProbe::boyerButton, &StringMatcherProbe::boyerResult, &StringMatcherProbe::boyerFirstMs,
-    &StringMatcherProbe::boyerTotalMs, &StringMatcherProbe::boyerDone, &StringMatcherProbe::boyerBanner};
+inline constexpr AlgorithmEntry horspool = [] {
+    AlgorithmEntry entry;
+    entry.tag = "horspool";
+    entry.name = "Horspool";
+    entry.column = 1;
+    entry.logPrefix = "Horspool";
+    entry.logFound = "Search String found";
+    entry.logNotFound = "Search String not found!";
+    entry.echoesTexts = false;
+    entry.minusOneIfNone = true;
+    entry.search = &StringMatcher::HORSPOOL;
+    entry.command = &StringMatcher::startBoyerSearch;
+    entry.counted = countedHorspool;
+    entry.button = &StringMatcherProbe::boyerButton;
+    entry.result = &StringMatcherProbe::boyerResult;
+    entry.firstMs = &StringMatcherProbe::boyerFirstMs;
+    entry.totalMs = &StringMatcherProbe::boyerTotalMs;
+    entry.done = &StringMatcherProbe::boyerDone;
+    entry.banner = &StringMatcherProbe::boyerBanner;
+    return entry;
+}();
 
 // In the order the buttons stand in the window.
 inline const AlgorithmEntry *const all[] = {&naive, &knuth, &horspool};

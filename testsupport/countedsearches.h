@@ -10,7 +10,6 @@
 #include "stringmatcher.h"
 #include "textbooksearches.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -81,19 +80,15 @@ inline Counted countedHorspool(Implementation implementation, const QString &mes
     return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
         const qsizetype n = message.size();
         const qsizetype m = pattern.size();
-        bool wideMessage = false;
-        bool widePattern = false;
-        const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
-        const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
-        const auto *textBytes = reinterpret_cast<const uchar *>(messageBytes.constData());
-        const auto *bytes = reinterpret_cast<const uchar *>(patternBytes.constData());
+        const SearchKernels::HorspoolInput input(message, pattern);
         const char16_t *text = SearchKernels::unitsOf(message);
         const char16_t *units = SearchKernels::unitsOf(pattern);
-        const bool bytesAreUnits = !wideMessage && !widePattern;
         if (implementation == Implementation::Program)
-            SearchKernels::horspoolScan(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
+            SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits,
+                                        onMatch, count);
         else
-            Textbook::horspool(textBytes, n, bytes, m, text, units, bytesAreUnits, onMatch, count);
+            Textbook::horspool(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits, onMatch,
+                               count);
     });
 }
 

@@ -1,29 +1,18 @@
 #ifndef TIMINGFIGURES_H
 #define TIMINGFIGURES_H
 
+#include "typicaltimes.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// The middle of a set of measurements and its two ends. For an even count the
-// median is the mean of the two middle values, rounded down to a whole
-// nanosecond.
-struct Spread
-{
-    qint64 median = 0;
-    qint64 min = 0;
-    qint64 max = 0;
-};
-
-// Nothing, for no samples.
-std::optional<Spread> spreadOf(QList<qint64> samples);
-
 // One algorithm's figures over the runs of a timing run.
 struct AlgorithmFigures
 {
-    QString name;  // for programs: "naive", "knuth-morris-pratt", "horspool"
-    QString title; // for people
+    QString name;  // for programs (AlgorithmNames::programName)
+    QString title; // for people (AlgorithmNames::title)
     qint64 matches = 0;
     std::optional<qint64> firstPosition; // 1-based; none where nothing was found
     std::optional<Spread> firstMatchNs;  // none where nothing was found

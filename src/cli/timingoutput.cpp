@@ -139,7 +139,7 @@ QByteArray text(const TimingFigures &figures)
         out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
     else
         out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
-    out += QStringLiteral("Searched for %1, each search %2; times in nanoseconds\n\n")
+    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run; times in nanoseconds\n\n")
                .arg(figures.all ? QStringLiteral("every match") : QStringLiteral("the first match"),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
 

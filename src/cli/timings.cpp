@@ -6,9 +6,9 @@
 #include "timingoutput.h"
 #include "textfile.h"
 #include "timedsearches.h"
+#include "typicaltimes.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,25 +17,6 @@
 #include <new>
 
 namespace {
-
-struct AlgorithmNames
-{
-    const char *name;  // for programs
-    const char *title; // for people
-};
-
-AlgorithmNames namesOf(SearchAlgorithm algorithm)
-{
-    switch (algorithm) {
-    case SearchAlgorithm::Naive:
-        return {"naive", "Naive"};
-    case SearchAlgorithm::KnuthMorrisPratt:
-        return {"knuth-morris-pratt", "Knuth-Morris-Pratt"};
-    case SearchAlgorithm::Horspool:
-        break;
-    }
-    return {"horspool", "Boyer-Moore-Horspool"};
-}
 
 // The text of a file, or the reason in the words of the window's warning.
 bool load(const QString &path, QString &text, QString &failure)
@@ -52,27 +33,22 @@ bool load(const QString &path, QString &text, QString &failure)
 // What the runs of one algorithm have measured so far.
 struct Measurements
 {
-    QList<qint64> firstMatchNs;
-    QList<qint64> totalNs;
+    explicit Measurements(int runs) : times(RepeatRule::exactly(runs)) {}
+
+    TypicalTimes times;
     qint64 matches = 0;
     std::optional<qint64> firstPosition;
 };
 
-// One timed run, as the window's presenter reads its result: Horspool's
-// list -1 is no match.
+// One timed run, its result read as the window's presenter reads it.
 void measure(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
              Measurements &into)
 {
-    QElapsedTimer firstTimer;
-    QElapsedTimer totalTimer;
-    const TimedSearch search = TimedSearches::run(algorithm, message, pattern, mode, firstTimer, totalTimer);
-    const bool found = !search.matches.isEmpty() && search.matches.first() != -1;
+    TimedSearch search;
+    into.times.take(timeOnce(algorithm, message, pattern, mode, &search));
+    const bool found = foundAny(search.matches);
     into.matches = found ? search.matches.size() : 0;
     into.firstPosition = found ? std::optional<qint64>(search.matches.first() + 1) : std::nullopt;
-    if (search.firstMatchNs >= 0)
-        into.firstMatchNs.append(search.firstMatchNs);
-    if (search.totalNs >= 0)
-        into.totalNs.append(search.totalNs);
 }
 
 } // namespace
@@ -91,11 +67,15 @@ TimingOutcome timeSearches(const TimingRequest &request)
 
     const SearchMode mode = request.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
     constexpr qsizetype algorithmCount = std::size(algorithmsInWindowOrder);
-    QList<Measurements> measured(algorithmCount);
+    QList<Measurements> measured(algorithmCount, Measurements(request.runs));
     try {
-        // Round by round, so that a machine's drift over the runs falls on
-        // the three alike.
-        for (int run = 0; run < request.runs; ++run) {
+        // One warm-up run of each, untimed as the window's repeats have it:
+        // the first run on a text finds its pages and the caches cold.
+        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
+            timeOnce(algorithm, message, pattern, mode);
+        // Then round by round, so that a machine's drift over the runs falls
+        // on the three alike.
+        while (measured.first().times.wantsMore()) {
             for (qsizetype i = 0; i < algorithmCount; ++i)
                 measure(algorithmsInWindowOrder[i], message, pattern, mode, measured[i]);
         }
@@ -123,12 +103,12 @@ TimingOutcome timeSearches(const TimingRequest &request)
         }
         const Measurements &runs = measured.at(i);
         AlgorithmFigures algorithmFigures;
-        algorithmFigures.name = QString::fromLatin1(namesOf(algorithm).name);
+        algorithmFigures.name = QString::fromLatin1(namesOf(algorithm).programName);
         algorithmFigures.title = QString::fromLatin1(namesOf(algorithm).title);
         algorithmFigures.matches = runs.matches;
         algorithmFigures.firstPosition = runs.firstPosition;
-        algorithmFigures.firstMatchNs = runs.firstPosition ? spreadOf(runs.firstMatchNs) : std::nullopt;
-        algorithmFigures.totalNs = spreadOf(runs.totalNs);
+        algorithmFigures.firstMatchNs = runs.firstPosition ? runs.times.firstMatchNs() : std::nullopt;
+        algorithmFigures.totalNs = runs.times.totalNs();
         algorithmFigures.comparisons = tally.comparisons;
         if (!message.isEmpty())
             algorithmFigures.comparisonsPerCharacter = double(tally.comparisons) / double(message.size());

@@ -17,9 +17,9 @@ struct TimingOutcome
 };
 
 // Loads the texts as the window's file buttons do, runs the three searches
-// request.runs times each, in the window's order, through the window's own
-// scans and stopwatches, and counts each one's comparisons once, outside
-// the timed runs. Writes nothing.
+// once each untimed (the warm-up), then request.runs times each, in the
+// window's order, through the window's own scans and stopwatches, and counts
+// each one's comparisons once, outside the timed runs. Writes nothing.
 TimingOutcome timeSearches(const TimingRequest &request);
 
 // timeSearches, with the figures on standard output in the format asked

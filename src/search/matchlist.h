@@ -6,4 +6,12 @@
 // 0-based start positions of the matches, in increasing order.
 using MatchList = QList<qint32>;
 
+// Whether a search's list holds a match. Horspool says "not found" with the
+// list -1, as HORSPOOL always has (TimedSearches::horspool makes it); the
+// other two with an empty list. Callers ask here rather than look for -1.
+inline bool foundAny(const MatchList &matches)
+{
+    return !matches.isEmpty() && matches.first() != -1;
+}
+
 #endif // MATCHLIST_H

@@ -11,6 +11,15 @@
 // differ by up to 10-20 %, so a device stays only where it earned 3 % or more
 // in two sets of runs, one against the scan's earlier loop and one against
 // this one: over a whole corpus, or for the prefetch on the case it is for.
+//
+// Compiler: g++ 12.2.0 (Debian 12.2.0-14+deb12u1), Debian 12, release build (-O3).
+// Two devices (baseAndIndex, opaque) steer that compiler's addressing with an
+// empty asm; another compiler or version may not need them, or may need
+// others. A figure reruns with the benchmark on a build with the device and
+// one without, on one core (taskset -c 1), three repetitions each; for a
+// corpus's mean with
+//   --benchmark_filter='^(english|dna|greek)/(absent|present)/horspool/'
+// and for a single case with the filter given beside it.
 
 #include <QtGlobal>
 
@@ -20,7 +29,8 @@ namespace SearchKernels {
 // base and an index alone: a table on the stack is otherwise addressed with a
 // displacement too, which makes each step of the scan's chain of dependent
 // loads a cycle longer. Without it: English 13 %, Greek 7 %, DNA 1 % longer,
-// 24 % at worst (English, present, m = 2).
+// 24 % at worst (English, present, m = 2; filter
+// '^english/present/horspool/2$').
 template <typename Entry>
 const Entry *baseAndIndex(const Entry *table)
 {
@@ -32,6 +42,7 @@ const Entry *baseAndIndex(const Entry *table)
 
 // A copy of the value that the compiler cannot tell equal to it, so that an
 // address formed with it is formed again and not taken from an earlier sum.
+// Its figure is ShiftWalk's second one.
 template <typename Value>
 Value opaque(Value value)
 {
@@ -43,7 +54,8 @@ Value opaque(Value value)
 
 // Shift entries of one byte, where every shift fits (m <= 255): the second
 // load of each step is then a byte. Without it (int entries): English 19 %,
-// Greek 11 %, DNA 5 % longer, 30 % at worst (English, present, m = 16).
+// Greek 11 %, DNA 5 % longer, 30 % at worst (English, present, m = 16;
+// filter '^english/present/horspool/16$').
 struct ShortShifts
 {
     uchar entries[256];
@@ -56,21 +68,23 @@ struct ShortShifts
 
 // The alignments that Horspool's shifts reach, left to right, each with the
 // message byte under the pattern's last position: what the textbook's
-// "i += shift[text[i]]" visits. The scan's time is a chain of two dependent
-// loads per alignment, that byte and its shift; this walk keeps everything
-// else off the chain:
+// "i += shift[text[i]]" visits; next() is that step. The scan's time is a
+// chain of two dependent loads per alignment, that byte and its shift; this
+// walk keeps everything else off the chain:
 // - the next alignment's byte is read as soon as its shift is known, before
 //   the scan tests this alignment, so that a mispredicted test does not hold
 //   it up; without it (the plain step above): English 23 %, Greek 19 %, DNA
-//   12 % longer, 35 % at worst (English, absent, m = 8);
+//   12 % longer, 35 % at worst (English, absent, m = 8; filter
+//   '^english/absent/horspool/8$');
 // - it is read through this alignment's address plus the shift, one
 //   addressing mode, not through the next position, whose sum is formed
 //   beside it for the loop's test (opaque keeps the compiler from using the
 //   sum); without it: English 8 %, DNA 2 % longer, 15 % at worst (English,
-//   present, m = 8), and 11-14 % over English and DNA in the earlier runs;
+//   present, m = 8; filter '^english/present/horspool/8$'), and 11-14 % over
+//   English and DNA in the earlier runs;
 // - bytes are held widened, since GCC otherwise widens each one again on the
 //   chain; without it: Greek 14 %, English 7 %, DNA 4 % longer, 19 % at worst
-//   (Greek, present, m = 128).
+//   (Greek, present, m = 128; filter '^greek/present/horspool/128$').
 // Positions are indices, and the next byte is read only where the next
 // alignment lies in the message, so no pointer leaves the message and nothing
 // past its end is read. Holding them as integer addresses, as the earlier
@@ -120,10 +134,12 @@ private:
 // confirmation that waits for memory costs about 110 ns. Candidates come every
 // 30 letters or so, so the lines of later matches are mostly asked for in
 // time. Without it: 13 % longer on Greek, present, m = 2, in both sets of
-// runs. Only for patterns shorter than 8, whose matches can be that frequent:
-// for longer ones the scan is fast and matches are rare, and the extra memory
-// traffic made the Greek searches up to 40 % slower at m = 16 to 128. Asked
-// for at matches alone instead, the units come too late: no gain.
+// runs (filter '^greek/present/horspool/2$'). Only for patterns shorter than
+// 8, whose matches can be that frequent: for longer ones the scan is fast and
+// matches are rare, and the extra memory traffic made the Greek searches up
+// to 40 % slower at m = 16 to 128 (filter
+// '^greek/(absent|present)/horspool/(16|32|64|128)$'). Asked for at matches
+// alone instead, the units come too late: no gain.
 class CandidatePrefetch
 {
 public:

@@ -8,7 +8,9 @@
 // matches included, and stops as soon as onMatch returns false. It returns
 // true when it ran to the end of the message, false when onMatch stopped it.
 // The empty pattern stays with the callers: every scan here needs m >= 1.
-// Every comparison goes through equal() or UnitFinder, which count it.
+// Every comparison goes through equal() or UnitFinder, which tell the count
+// policy of it (scancount.h); so do the moves of Knuth-Morris-Pratt's and
+// Horspool's tables, for a policy that traces.
 
 #include "scancount.h"
 #include "scanhints.h"
@@ -38,18 +40,64 @@ inline char16_t lowBytes(const char16_t *units, qsizetype count, char *out)
     return allBits;
 }
 
-// One byte per code unit for Horspool, made before its stopwatches start: the
-// low byte of each unit, which is its Latin-1 byte wherever the unit is up to
-// 255. Text outside Latin-1 keeps bytes that tell its letters apart then
-// (Latin-1's '?' would make it nearly all one byte), and candidates are
-// confirmed on the units. wide tells whether any unit is above 255; the same
-// pass finds it out.
-inline QByteArray unitBytes(const QString &text, bool &wide)
+// One text as Horspool reads it: one byte per code unit, the low byte of
+// each unit, which is its Latin-1 byte wherever the unit is up to 255. Text
+// outside Latin-1 keeps bytes that tell its letters apart then (Latin-1's '?'
+// would make it nearly all one byte), and candidates are confirmed on the
+// units. The same pass finds out whether any unit is above 255.
+struct ByteCopy
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    wide = lowBytes(unitsOf(text), text.size(), bytes.data()) > 0xff;
-    return bytes;
+    QByteArray bytes;
+    bool wide = false; // some unit is above 255: equal bytes need not mean equal units
+};
+
+// The copy made pieceUnits units at a time, with beforePiece() called before
+// each piece, so that a caller can stop between them (by throwing).
+template <typename BeforePiece>
+ByteCopy byteCopy(const QString &text, qsizetype pieceUnits, BeforePiece beforePiece)
+{
+    ByteCopy copy;
+    copy.bytes = QByteArray(text.size(), Qt::Uninitialized);
+    char16_t allBits = 0;
+    for (qsizetype from = 0; from < text.size(); from += pieceUnits) {
+        beforePiece();
+        const qsizetype piece = qMin(pieceUnits, text.size() - from);
+        allBits |= lowBytes(unitsOf(text) + from, piece, copy.bytes.data() + from);
+    }
+    copy.wide = allBits > 0xff;
+    return copy;
 }
+
+// The copy in one pass, as the timed search makes it before its stopwatches
+// start.
+inline ByteCopy byteCopy(const QString &text)
+{
+    ByteCopy copy;
+    copy.bytes = QByteArray(text.size(), Qt::Uninitialized);
+    copy.wide = lowBytes(unitsOf(text), text.size(), copy.bytes.data()) > 0xff;
+    return copy;
+}
+
+// What horspoolScan takes besides the units: both texts' byte copies, and
+// whether their bytes are their units.
+struct HorspoolInput
+{
+    HorspoolInput(const ByteCopy &message, const ByteCopy &pattern)
+        : messageBytes(message.bytes), patternBytes(pattern.bytes), bytesAreUnits(!message.wide && !pattern.wide)
+    {
+    }
+    HorspoolInput(const QString &message, const QString &pattern)
+        : HorspoolInput(byteCopy(message), byteCopy(pattern))
+    {
+    }
+
+    const uchar *message() const { return reinterpret_cast<const uchar *>(messageBytes.constData()); }
+    const uchar *pattern() const { return reinterpret_cast<const uchar *>(patternBytes.constData()); }
+
+    QByteArray messageBytes;
+    QByteArray patternBytes;
+    bool bytesAreUnits; // no unit above 255 in either text: equal bytes mean equal units
+};
 
 // Naive search: every alignment s = 0, 1, ..., n - m in turn, comparing pattern
 // unit j with message unit s + j for j = 0, 1, ... up to the first unequal
@@ -65,7 +113,7 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
     // Only the alignments whose unit 0 is equal get further than j = 0.
     for (qsizetype s = firstUnits.next(0, count); s < alignments; s = firstUnits.next(s + 1, count)) {
         qsizetype j = 1;
-        while (j < m && equal(count, text[s + j], pattern[j]))
+        while (j < m && equal(count, s + j, j, text[s + j], pattern[j]))
             ++j;
         if (j == m && !onMatch(s))
             return false;
@@ -109,8 +157,10 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
     UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j
     for (qsizetype j = 0; j < n; ++j) {
-        while (q > 0 && !equal(count, pattern[q], text[j]))
+        while (q > 0 && !equal(count, j, q, text[j], pattern[q])) {
             q = failure[q];
+            moved(count, j - q);
+        }
         if (q == 0) {
             // Pattern unit 0 against message units j, j + 1, ... up to the
             // first equal one: what the fall-back step does at q = 0.
@@ -123,6 +173,7 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
             if (!onMatch(j - m + 1))
                 return false;
             q = failure[m];
+            moved(count, j + 1 - q);
         }
     }
     return true;
@@ -138,7 +189,10 @@ inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetyp
         table[pattern[k]] = int(m - 1 - k);
 }
 
-// The loop of horspoolScan, given its shift table.
+// The loop of horspoolScan, given its shift table. The textbook's step
+// i += shift[text[i]] is at.next() (ShiftWalk, scanhints.h), which reads the
+// byte under the next alignment's end before this one is tested; i is
+// at.lastPosition() and text[i] is at.byte().
 template <typename ShiftEntry, typename OnMatch, typename Count>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
@@ -146,19 +200,21 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
 {
     const quintptr lastByte = pattern[m - 1]; // widened as ShiftWalk's bytes are
     const CandidatePrefetch prefetch(textUnits, bytesAreUnits, m);
-    for (ShiftWalk<ShiftEntry> at(text, n, m, shift); at.inMessage(); at.next()) {
-        if (!equal(count, at.byte(), lastByte))
+    // Each move: by the shift-table entry of the byte under the pattern's last position.
+    for (ShiftWalk<ShiftEntry> at(text, n, m, shift); at.inMessage();
+         at.next(), moved(count, at.lastPosition() - (m - 1))) {
+        if (!equal(count, at.lastPosition(), m - 1, at.byte(), lastByte, ComparedOn::Byte))
             continue;
         const qsizetype s = at.lastPosition() - (m - 1); // the alignment
         prefetch.candidateAt(s);
         qsizetype k = m - 2;
-        while (k >= 0 && equal(count, text[s + k], pattern[k]))
+        while (k >= 0 && equal(count, s + k, k, text[s + k], pattern[k], ComparedOn::Byte))
             --k;
         if (k >= 0)
             continue;
         if (!bytesAreUnits) {
             qsizetype u = 0;
-            while (u < m && equal(count, textUnits[s + u], patternUnits[u]))
+            while (u < m && equal(count, s + u, u, textUnits[s + u], patternUnits[u]))
                 ++u;
             if (u < m)
                 continue;

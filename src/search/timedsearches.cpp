@@ -1,7 +1,6 @@
 #include "timedsearches.h"
 #include "searchkernels.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <ostream>
@@ -38,6 +37,30 @@ auto recordMatch(TimedSearch &search, const QElapsedTimer &firstTimer, bool all)
     };
 }
 
+// The timed part of the naive and Knuth-Morris-Pratt searches: both
+// stopwatches started, the empty pattern's matches, or scan(onMatch), which
+// gives false where onMatch stopped it; then the total stopwatch read where
+// the search ran to its end. scan runs only where m >= 1.
+template <typename Scan>
+TimedSearch timedScan(qsizetype n, qsizetype m, SearchMode mode, QElapsedTimer &firstTimer,
+                      QElapsedTimer &totalTimer, Scan scan)
+{
+    const bool all = mode == SearchMode::AllMatches;
+    TimedSearch search;
+    firstTimer.start();
+    totalTimer.start();
+    if (m == 0) {
+        search.firstMatchNs = firstTimer.nsecsElapsed();
+        matchEverywhere(search.matches, n, all);
+        if (!all)
+            return search;
+    } else if (!scan(recordMatch(search, firstTimer, all))) {
+        return search;
+    }
+    search.totalNs = totalTimer.nsecsElapsed();
+    return search;
+}
+
 } // namespace
 
 int TimedSearch::firstMatchMs() const
@@ -57,53 +80,25 @@ TimedSearch naive(const QString &message, const QString &pattern, SearchMode mod
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = mode == SearchMode::AllMatches;
-
-    TimedSearch search;
-    firstTimer.start();
-    totalTimer.start();
-    if (m == 0) {
-        search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
-            return search;
-    } else if (m <= n) {
-        const bool finished = SearchKernels::naiveScan(unitsOf(message), n, unitsOf(pattern), m,
-                                                       recordMatch(search, firstTimer, all));
-        if (!finished)
-            return search;
-    }
-    search.totalNs = totalTimer.nsecsElapsed();
-    return search;
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return m > n || SearchKernels::naiveScan(unitsOf(message), n, unitsOf(pattern), m, onMatch);
+    });
 }
 
+// The failure table is made before the stopwatches start, as the window has
+// always timed this search.
 TimedSearch knuthMorrisPratt(const QString &message, const QString &pattern, SearchMode mode,
                              QElapsedTimer &firstTimer, QElapsedTimer &totalTimer)
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = mode == SearchMode::AllMatches;
-
     const char16_t *pat = unitsOf(pattern);
     std::vector<int> failure(size_t(m) + 1);
     SearchKernels::buildFailureTable(pat, m, failure.data());
 
-    TimedSearch search;
-    firstTimer.start();
-    totalTimer.start();
-    if (m == 0) {
-        search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
-            return search;
-    } else {
-        const bool finished = SearchKernels::knuthMorrisScan(unitsOf(message), n, pat, m, failure.data(),
-                                                             recordMatch(search, firstTimer, all));
-        if (!finished)
-            return search;
-    }
-    search.totalNs = totalTimer.nsecsElapsed();
-    return search;
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return SearchKernels::knuthMorrisScan(unitsOf(message), n, pat, m, failure.data(), onMatch);
+    });
 }
 
 TimedSearch horspool(const QString &message, const QString &pattern, SearchMode mode,
@@ -113,11 +108,7 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
     const qsizetype m = pattern.size();
     const bool all = mode == SearchMode::AllMatches;
 
-    bool wideMessage = false;
-    bool widePattern = false;
-    const QByteArray messageBytes = SearchKernels::unitBytes(message, wideMessage);
-    const QByteArray patternBytes = SearchKernels::unitBytes(pattern, widePattern);
-    const bool bytesAreUnits = !wideMessage && !widePattern;
+    const SearchKernels::HorspoolInput input(message, pattern);
 
     TimedSearch search;
     firstTimer.start();
@@ -131,15 +122,14 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
         if (!all)
             return search;
     } else {
-        const bool finished = SearchKernels::horspoolScan(
-            reinterpret_cast<const uchar *>(messageBytes.constData()), n,
-            reinterpret_cast<const uchar *>(patternBytes.constData()), m, unitsOf(message),
-            unitsOf(pattern), bytesAreUnits, recordMatch(search, firstTimer, all));
+        const bool finished = SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, unitsOf(message),
+                                                          unitsOf(pattern), input.bytesAreUnits,
+                                                          recordMatch(search, firstTimer, all));
         if (!finished)
             return search;
     }
     if (search.matches.isEmpty())
-        search.matches.append(-1);
+        search.matches.append(-1); // Horspool's "not found"; foundAny() reads it
     search.totalNs = totalTimer.nsecsElapsed();
     return search;
 }

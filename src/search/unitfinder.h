@@ -1,6 +1,8 @@
 #ifndef UNITFINDER_H
 #define UNITFINDER_H
 
+#include "scancount.h"
+
 #include <QtGlobal>
 
 #if defined(__SSE2__)
@@ -19,13 +21,14 @@ namespace SearchKernels {
 // Without it (one comparison at a time), the naive and Knuth-Morris-Pratt
 // searches take 2.2 (DNA), 2.8 (English) and 2.9 (Greek) times as long, in
 // geometric mean over patterns of 2 to 128 (bench/stringsearch_bench.cpp, the
-// median of three runs each, on one core).
+// median of three runs each, on one core; g++ 12.2.0, Debian 12, -O3; filter
+// '^(english|dna|greek)/(absent|present)/(naive|kmp)/').
 class UnitFinder
 {
 public:
     UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
 
-    // The first p >= from with text[p] == unit, or end; count gets the
+    // The first p >= from with text[p] == unit, or end; count is told the
     // comparisons a scan one position at a time would make to find it.
     template <typename Count>
     qsizetype next(qsizetype from, Count &count)
@@ -34,15 +37,15 @@ public:
             for (qsizetype limit = from + Count::stretch; limit < end; limit = from + Count::stretch) {
                 const qsizetype found = find(from, limit);
                 if (found < limit) {
-                    count.compared(found - from + 1);
+                    comparedWithFirstUnit(count, from, found, true);
                     return found;
                 }
-                count.compared(limit - from);
+                comparedWithFirstUnit(count, from, limit, false);
                 from = limit;
             }
         }
         const qsizetype found = find(from, end);
-        count.compared(found - from + (found < end ? 1 : 0)); // unequal pairs, then the equal one
+        comparedWithFirstUnit(count, from, found, found < end); // unequal pairs, then the equal one
         return found;
     }
 

@@ -91,7 +91,7 @@ private:
     // The figures behind the result labels (stringmatcher_figures.cpp)
     void takeText(QString &stored, QString text);
     void replaceText(QString &stored, QString text);
-    void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted, bool minusOneMeansNotFound);
+    void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
     void stopCount(const QString &reason);
     void takeCount(const ComparisonTally &tally);

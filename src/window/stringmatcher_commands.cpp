@@ -30,9 +30,8 @@ struct StringMatcher::SearchFamily
     int StringMatcher::*firstMs = nullptr;
     int StringMatcher::*totalMs = nullptr;
     const std::string StringMatcher::*banner = nullptr;
-    bool echoInputs = false;            // log the message and the pattern first
-    bool minusOneMeansNotFound = false; // the algorithm marks "not found" with -1
-    int notFoundResult = 0;             // what the presenter returns when nothing was found
+    bool echoInputs = false; // log the message and the pattern first
+    int notFoundResult = 0;  // what the presenter returns when nothing was found
     QLabel *StringMatcher::*resultLabel = nullptr;
     int column = 0;
     // Console texts
@@ -139,7 +138,6 @@ int StringMatcher::BoyerMoore()
         family.firstMs = &StringMatcher::boyerFirstMs;
         family.totalMs = &StringMatcher::boyerTotalMs;
         family.banner = &StringMatcher::boyerBanner;
-        family.minusOneMeansNotFound = true;
         family.resultLabel = &StringMatcher::boyerResult;
         family.column = 1;
         family.foundOnce = "\n\nHorspool: String found once at position ";
@@ -190,7 +188,7 @@ int StringMatcher::present(const SearchFamily &family)
     } catch (const std::bad_alloc &) {
         fitted = false; // the partial list is freed already
     }
-    keepFigures(family.algorithm, matches, fitted, family.minusOneMeansNotFound);
+    keepFigures(family.algorithm, matches, fitted);
     if (stepsDialog)
         stepsDialog->searchEnded();
 
@@ -209,14 +207,14 @@ int StringMatcher::present(const SearchFamily &family)
         return 0;
     }
 
-    const qsizetype found = matches.size();
-    if (found == 0 || (family.minusOneMeansNotFound && matches.first() == -1)) {
+    if (!foundAny(matches)) {
         std::cerr << family.notFound << totalMs << " milliseconds to search the whole thing."
                   << std::endl;
         totalMs = 0;
         return family.notFoundResult;
     }
 
+    const qsizetype found = matches.size();
     const int position = matches.first() + 1;
     const int column = family.column;
     matchPosition[column] = position;

@@ -51,8 +51,7 @@ void StringMatcher::replaceText(QString &stored, QString text)
         stepsDialog->textsChanged(tr("the text changed"));
 }
 
-void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted,
-                                bool minusOneMeansNotFound)
+void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
 {
     SearchFigures figures;
     figures.ran = true;
@@ -67,7 +66,7 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
         return;
     }
     const PreciseTimes &times = preciseTimes[int(algorithm)];
-    figures.found = !matches.isEmpty() && !(minusOneMeansNotFound && matches.first() == -1);
+    figures.found = foundAny(matches);
     figures.firstMatchNs = figures.found ? times.firstMatchNs : -1;
     figures.totalNs = times.totalNs;
     figures.position = figures.found ? matches.first() + 1 : 0;

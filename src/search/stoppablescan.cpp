@@ -1,0 +1,48 @@
+#include "stoppablescan.h"
+
+using SearchKernels::unitsOf;
+
+namespace {
+
+// The timed search's byte copy (SearchKernels::byteCopy), made a stretch at
+// a time.
+SearchKernels::ByteCopy byteCopy(const QString &text, const StopFlag &stop)
+{
+    return SearchKernels::byteCopy(text, StopFlag::stretch, [&stop] { stop.stopIfAsked(); });
+}
+
+// The timed search's failure table (SearchKernels::buildFailureTable), made a
+// stretch at a time; left uninitialised first, as every entry is written.
+std::unique_ptr<int[]> failureTable(const char16_t *pattern, qsizetype m, const StopFlag &stop)
+{
+    std::unique_ptr<int[]> failure(new int[size_t(m) + 1]);
+    failure[0] = -1;
+    for (qsizetype from = 0; from < m; from += StopFlag::stretch) {
+        stop.stopIfAsked();
+        SearchKernels::extendFailureTable(pattern, failure.get(), from, qMin(m, from + StopFlag::stretch));
+    }
+    return failure;
+}
+
+} // namespace
+
+ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                       const StopFlag &stop)
+{
+    ScanInputs inputs;
+    switch (algorithm) {
+    case SearchAlgorithm::Naive:
+        break;
+    case SearchAlgorithm::KnuthMorrisPratt:
+        inputs.failure = failureTable(unitsOf(pattern), pattern.size(), stop);
+        break;
+    case SearchAlgorithm::Horspool: {
+        if (pattern.size() > message.size())
+            break;
+        const SearchKernels::ByteCopy messageCopy = byteCopy(message, stop);
+        inputs.horspool.emplace(messageCopy, byteCopy(pattern, stop));
+        break;
+    }
+    }
+    return inputs;
+}

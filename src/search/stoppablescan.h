@@ -1,0 +1,92 @@
+#ifndef STOPPABLESCAN_H
+#define STOPPABLESCAN_H
+
+// The program's own scans run outside the stopwatches, for the comparison
+// counts and the traces: the work before the scan made as the timed search
+// makes it, but in pieces between which a raised stop flag is heard, and the
+// scan of the algorithm asked for with the caller's policy. One place, so
+// that a count and a trace provably run the very scan the timed search runs.
+
+#include "searchalgorithm.h"
+#include "searchkernels.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// Thrown where the flag is raised: the scans offer no way out but their
+// matches, so a policy unwinds the scan from its next step instead.
+struct ScanStopped
+{
+};
+
+class StopFlag
+{
+public:
+    // A stretch of 4 Mi units takes well under a millisecond, so that a stop
+    // is heard at once also where the message lacks the pattern's first
+    // unit; the work before a scan goes in pieces of that size too.
+    static constexpr qsizetype stretch = qsizetype(1) << 22;
+
+    explicit StopFlag(const std::atomic<bool> *stop) : stop(stop) {}
+
+    bool raised() const { return stop && stop->load(std::memory_order_relaxed); }
+    void stopIfAsked() const
+    {
+        if (raised())
+            throw ScanStopped();
+    }
+
+private:
+    const std::atomic<bool> *stop;
+};
+
+// What a scan takes besides the texts.
+struct ScanInputs
+{
+    // Horspool: both texts' byte copies (SearchKernels::byteCopy); none
+    // where the pattern is longer than the message.
+    std::optional<SearchKernels::HorspoolInput> horspool;
+    // Knuth-Morris-Pratt: the failure table, m + 1 entries
+    // (SearchKernels::buildFailureTable).
+    std::unique_ptr<int[]> failure;
+};
+
+// The inputs of algorithm's scan of message and pattern, made a stretch at a
+// time; nothing for the naive search, nor for Horspool where the pattern is
+// longer than the message, as the timed search makes none then. Needs m >= 1.
+// Throws ScanStopped, and std::bad_alloc where the bytes or the table do not fit.
+ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                       const StopFlag &stop);
+
+// The program's scan of algorithm over message and pattern with policy count,
+// given prepareScan's inputs; onMatch as the scans take it. Needs m >= 1.
+template <typename OnMatch, typename Count>
+void runScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, const ScanInputs &inputs,
+             OnMatch onMatch, Count &count)
+{
+    const qsizetype n = message.size();
+    const qsizetype m = pattern.size();
+    const char16_t *text = SearchKernels::unitsOf(message);
+    const char16_t *units = SearchKernels::unitsOf(pattern);
+    switch (algorithm) {
+    case SearchAlgorithm::Naive:
+        SearchKernels::naiveScan(text, n, units, m, onMatch, count);
+        break;
+    case SearchAlgorithm::KnuthMorrisPratt:
+        SearchKernels::knuthMorrisScan(text, n, units, m, inputs.failure.get(), onMatch, count);
+        break;
+    case SearchAlgorithm::Horspool:
+        if (m > n)
+            return; // as the timed search, which does not scan then
+        SearchKernels::horspoolScan(inputs.horspool->message(), n, inputs.horspool->pattern(), m, text, units,
+                                    inputs.horspool->bytesAreUnits, onMatch, count);
+        break;
+    }
+}
+
+#endif // STOPPABLESCAN_H

@@ -295,8 +295,8 @@ void tst_Steps::spokenSteps_data()
     QTest::newRow("knuth") << &Algorithms::knuth
                            << QStringLiteral("alignment 1: message 1 'a' = pattern 1 'a', message 2 'b' = pattern 2 'b', "
                                              "message 3 'r' = pattern 3 'r', message 4 'a' = pattern 4 'a'; match at 1; "
-                                             "4 characters matched; failure[4] = 1, so 1 stays matched and the pattern "
-                                             "moves on by 3")
+                                             "all 4 characters matched; failure[4] = 1, so 1 stays matched and the "
+                                             "pattern moves on by 3")
                            << QStringList{QStringLiteral("pattern 1 'a' under message 4, matched before this step"),
                                           QStringLiteral("message 5 'c', comparison 1 with pattern 2: not equal"),
                                           QStringLiteral("pattern 2 'b' under message 5, comparison 1: not equal")};

@@ -41,7 +41,9 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!trace || !index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        // The tool tip shows a line too long for the list whole.
+        if (!trace || !index.isValid()
+            || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
             return QVariant();
         return stepLine(trace->steps.at(index.row()), message, pattern);
     }

@@ -143,6 +143,7 @@ private slots:
     void keysStepAndPlay();
     void spokenSteps_data();
     void spokenSteps();
+    void lowBytesSaySo();
     void copyTheFigures();
     void toolTipsSayHow();
     void longTextScrollsAndSaysLimit();
@@ -349,6 +350,22 @@ void tst_Steps::spokenSteps()
     QCOMPARE(cells.size(), tellingMessage.size() + tellingPattern.size());
     for (const QString &cell : secondStepCells)
         QVERIFY2(cells.contains(cell), qPrintable(cell + QStringLiteral("\nnot among\n") + cells.join(QLatin1Char('\n'))));
+}
+
+// Horspool compares low bytes first where a text has units above 255: the
+// lines say so, and the units' own comparison after them.
+void tst_Steps::lowBytesSaySo()
+{
+    // U+0100 and U+0200 share the low byte 0: equal as bytes, not as characters.
+    Searched searched({&Algorithms::horspool}, QStringLiteral("a\u0100b"), QStringLiteral("\u0200b"));
+    StepsDialog *dialog = stepsFrom(searched.probe.boyerResult());
+    QVERIFY(dialog);
+    const QStringList lines = spokenLines(named<QListView>(dialog, QStringLiteral("Steps")));
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QVERIFY2(joined.contains(QStringLiteral("message 2 '\u0100' = pattern 1 '\u0200' (low bytes)")), qPrintable(joined));
+    QVERIFY2(joined.contains(QStringLiteral("message 2 '\u0100' \u2260 pattern 1 '\u0200'")), qPrintable(joined));
+    QVERIFY2(searched.probe.boyerResult()->toolTip().contains(QStringLiteral("not found")),
+             qPrintable(searched.probe.boyerResult()->toolTip()));
 }
 
 // "Copy the figures": a label's figures as its tool tip shows them, without

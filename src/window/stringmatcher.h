@@ -1,6 +1,8 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
+#include "backgroundjob.h"
+#include "comparisoncounts.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
@@ -10,8 +12,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -20,7 +20,6 @@ class QPushButton;
 class QByteArray;
 class QTime;
 class myTextEdit;
-template <typename T> class QFutureWatcher;
 
 // The one window of the program: two input boxes, three timed searches,
 // their results and a report of the latest figures.
@@ -191,8 +190,7 @@ private:
 
     // The comparison count that runs beside the window, if any: at most one,
     // of the latest search
-    QFutureWatcher<ComparisonTally> *countWatcher = nullptr;
-    std::shared_ptr<std::atomic<bool>> countStop;
+    BackgroundJob<ComparisonTally> countJob;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
 
     // "Show the steps…": a window of its own, made when first asked for, and

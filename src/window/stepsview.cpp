@@ -198,8 +198,7 @@ QString StepsView::cellName(Row row, qint64 index) const
             QString word = QStringLiteral("comparison ") + QString::number(order);
             if (inMessage)
                 word += QStringLiteral(" with pattern ") + QString::number(comparison.patternIndex + 1);
-            if (comparison.onByte && (message.at(comparison.messageIndex).unicode() > 0xff
-                                      || pattern.at(comparison.patternIndex).unicode() > 0xff))
+            if (onLowBytes(comparison, message, pattern))
                 word += QStringLiteral(" (low bytes)");
             words << word + (comparison.equal ? QStringLiteral(": equal") : QStringLiteral(": not equal"));
         }

@@ -42,17 +42,13 @@ QString cellGlyph(QChar c)
     return QString(c);
 }
 
-namespace {
-
 // A low byte that differs from its unit only says something new where the
 // unit is above 255; on Latin-1 texts the byte is the character.
-bool lowBytesDiffer(const TracedComparison &comparison, const QString &message, const QString &pattern)
+bool onLowBytes(const TracedComparison &comparison, const QString &message, const QString &pattern)
 {
     return comparison.onByte
         && (message.at(comparison.messageIndex).unicode() > 0xff || pattern.at(comparison.patternIndex).unicode() > 0xff);
 }
-
-} // namespace
 
 QString comparisonWords(const TracedComparison &comparison, const QString &message, const QString &pattern)
 {
@@ -60,7 +56,7 @@ QString comparisonWords(const TracedComparison &comparison, const QString &messa
         + characterWords(message.at(comparison.messageIndex))
         + (comparison.equal ? QStringLiteral(" = ") : QStringLiteral(" \u2260 ")) + QStringLiteral("pattern ")
         + QString::number(comparison.patternIndex + 1) + QLatin1Char(' ') + characterWords(pattern.at(comparison.patternIndex));
-    if (lowBytesDiffer(comparison, message, pattern))
+    if (onLowBytes(comparison, message, pattern))
         words += QStringLiteral(" (low bytes)");
     return words;
 }

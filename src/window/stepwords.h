@@ -23,6 +23,10 @@ QString cellGlyph(QChar c);
 // more it made, so that a line stays one a screen reader can read out.
 QString stepLine(const TraceStep &step, const QString &message, const QString &pattern);
 
+// Whether Horspool compared the low bytes of units that differ from them
+// (a unit above 255 on either side).
+bool onLowBytes(const TracedComparison &comparison, const QString &message, const QString &pattern);
+
 // One comparison: "message 8 'a' = pattern 4 'a'", with "(low bytes)" where
 // Horspool compared the low bytes of units that differ from them.
 QString comparisonWords(const TracedComparison &comparison, const QString &message, const QString &pattern);

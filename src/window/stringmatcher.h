@@ -87,9 +87,9 @@ private:
     void connectSignals();
     void nameForAssistiveTools();
     bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
-    // The figures behind the result labels (stringmatcher_figures.cpp)
     void takeText(QString &stored, QString text);
     void replaceText(QString &stored, QString text);
+    // The figures behind the result labels (stringmatcher_figures.cpp)
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
     void stopCount(const QString &reason);

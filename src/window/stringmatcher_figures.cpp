@@ -6,46 +6,7 @@
 
 #include "stringmatcher.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-
-// The count holds its own share of the texts; it only has to stop, which it
-// hears within milliseconds.
-StringMatcher::~StringMatcher()
-{
-    countJob.stop();
-}
-
-void StringMatcher::closeEvent(QCloseEvent *event)
-{
-    stopCount(tr("the window was closed"));
-    if (stepsDialog) {
-        stepsDialog->stopTracing(tr("the window was closed"));
-        stepsDialog->close();
-    }
-    QWidget::closeEvent(event);
-}
-
-// A text that differs from the stored one makes the figures of earlier
-// searches belong to other texts, and any count of them moot. A box's text
-// is compared, since a key that changes nothing still copies it.
-void StringMatcher::takeText(QString &stored, QString text)
-{
-    if (text == stored)
-        return;
-    replaceText(stored, std::move(text));
-}
-
-// A loaded text counts as another text unseen: comparing it with the stored
-// one would add a third to the time of loading a large file.
-void StringMatcher::replaceText(QString &stored, QString text)
-{
-    stored = std::move(text);
-    ++textsVersion;
-    stopCount(tr("the text changed"));
-    if (stepsDialog)
-        stepsDialog->textsChanged(tr("the text changed"));
-}
 
 void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
 {

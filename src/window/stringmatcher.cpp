@@ -43,6 +43,7 @@ StringMatcher::StringMatcher(QWidget *)
     createWidgets();
     connectSignals();
     nameForAssistiveTools();
+    addStepsShortcut();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');
@@ -180,6 +181,8 @@ void StringMatcher::replaceText(QString &stored, QString text)
     stored = std::move(text);
     ++textsVersion;
     stopWorker(tr("the text changed"));
+    if (stepsDialog)
+        stepsDialog->textsChanged(tr("the text changed"));
 }
 
 void StringMatcher::mousePressEvent(QMouseEvent *event)
@@ -216,5 +219,9 @@ void StringMatcher::paintEvent(QPaintEvent *event)
 void StringMatcher::closeEvent(QCloseEvent *event)
 {
     stopWorker(tr("the window was closed"));
+    if (stepsDialog) {
+        stepsDialog->stopTracing(tr("the window was closed"));
+        stepsDialog->close();
+    }
     QWidget::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
+#include "stepsdialog.h"
 #include "typicaltimes.h"
 
 #include <QElapsedTimer>
@@ -74,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend struct StringMatcherProbe; // lets the tests read the state below
@@ -97,6 +99,11 @@ private:
     void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+    // The steps dialog and the figures' context menu (stringmatcher_steps.cpp)
+    void addStepsShortcut();
+    void showSteps(SearchAlgorithm algorithm);
+    LatestSearch latestSearch(SearchAlgorithm algorithm) const;
+    QString copiedFigures(QWidget *label) const;
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
@@ -196,6 +203,11 @@ private:
     SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
     RepeatRule repeatRule; // how often; the tests may ask for runs without end
     QString stoppingFor; // while stopWorker runs: why no repeats may start
+
+    // "Show the steps…": a window of its own, made when first asked for, and
+    // the algorithm it opens at from Ctrl+T and "Results", the latest searched
+    std::unique_ptr<StepsDialog> stepsDialog;
+    SearchAlgorithm latestAlgorithm = SearchAlgorithm::Naive;
 };
 
 #endif // STRINGMATCHER_H

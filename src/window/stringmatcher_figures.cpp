@@ -163,9 +163,15 @@ void StringMatcher::showFigures()
     const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
     const QLocale here = locale();
     for (int i = 0; i < 3; ++i) {
-        const QString text = figuresToolTip(names[i], latestFigures[i], here);
+        QString text = figuresToolTip(names[i], latestFigures[i], here);
+        if (latestFigures[i].ran)
+            text += QLatin1Char('\n') + tr("Right-click for this search's steps, or to copy these figures; "
+                                           "Ctrl+T shows the steps of the latest search.");
         results[i]->setToolTip(text);
         results[i]->setAccessibleDescription(text);
     }
-    resultsLabel->setToolTip(sideBySideTable(names, latestFigures, here));
+    QString table = sideBySideTable(names, latestFigures, here);
+    table.insert(table.lastIndexOf(QLatin1String("</qt>")),
+                 tr("<p>Right-click for the steps of each search (Ctrl+T), or to copy this table.</p>"));
+    resultsLabel->setToolTip(table);
 }

@@ -3,14 +3,11 @@
 // UTF-16 code units, and each scan must make exactly the comparisons of its
 // textbook version.
 //
-// Input: byte 0 is the pattern's length in code units; the rest decodes to
-// code units, the first ones forming the pattern and the others the message.
-// A byte below 0xC0 picks one of a few units, so that matches are common and
-// overlap; a byte from 0xC0 up is followed by two bytes giving any code unit
-// (little-endian), surrogates and units above 255 included.
+// The input decodes as fuzztexts.h says, as fuzz_core's inputs do.
 
 #include "algorithmtable.h"
 #include "consolecapture.h"
+#include "fuzztexts.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -25,29 +22,7 @@
 
 namespace {
 
-// A small alphabet, so that matches are common and overlap: '?' and U+013F,
-// which Horspool reads as the same byte (each unit's low byte), so that its
-// candidates need the units to decide; U+00FF, the highest byte; and a high
-// surrogate, so that patterns split pairs. The escape gives every other unit.
-constexpr char16_t denseUnits[8] = {u'a', u'b', u'a', u'c', u'?', 0x013F, 0x00FF, 0xD83D};
-
 StringMatcher *window = nullptr;
-
-QString decodeUnits(const uint8_t *data, size_t size)
-{
-    QString units;
-    units.reserve(qsizetype(size));
-    for (size_t i = 0; i < size; ++i) {
-        const uint8_t byte = data[i];
-        if (byte < 0xC0) {
-            units.append(QChar(denseUnits[byte & 7]));
-        } else if (i + 2 < size) {
-            units.append(QChar(char16_t(data[i + 1] | data[i + 2] << 8)));
-            i += 2;
-        }
-    }
-    return units;
-}
 
 void check(const char *algorithm, bool all, const MatchList &actual, const MatchList &expected,
            const QString &message, const QString &pattern)
@@ -105,12 +80,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const QString units = decodeUnits(data + 1, size - 1);
-    const qsizetype patternSize = qMin(qsizetype(data[0]), units.size());
-    const QString pattern = units.left(patternSize);
-    const QString message = units.mid(patternSize);
+    const FuzzTexts texts = decodeFuzzTexts(data, size);
+    const QString &message = texts.message;
+    const QString &pattern = texts.pattern;
 
     StringMatcherProbe probe(*window);
     for (const bool all : {false, true}) {

@@ -6,8 +6,8 @@
 // compares on the way. The tests and the fuzz target hold the two side by
 // side; algorithmtable.h gives each algorithm its runner.
 
+#include "matchlist.h"
 #include "searchkernels.h"
-#include "stringmatcher.h"
 #include "textbooksearches.h"
 
 #include <QString>

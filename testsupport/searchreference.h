@@ -1,7 +1,7 @@
 #ifndef SEARCHREFERENCE_H
 #define SEARCHREFERENCE_H
 
-#include "stringmatcher.h"
+#include "matchlist.h"
 
 #include <QStringView>
 

@@ -1,16 +1,17 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
+#include "backgroundjob.h"
+#include "comparisoncounts.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
+#include "stepsdialog.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -19,7 +20,6 @@ class QPushButton;
 class QByteArray;
 class QTime;
 class myTextEdit;
-template <typename T> class QFutureWatcher;
 
 // The one window of the program: two input boxes, three timed searches,
 // their results and a report of the latest figures.
@@ -74,6 +74,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend struct StringMatcherProbe; // lets the tests read the state below
@@ -86,15 +87,20 @@ private:
     void connectSignals();
     void nameForAssistiveTools();
     bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
-    // The figures behind the result labels (stringmatcher_figures.cpp)
     void takeText(QString &stored, QString text);
     void replaceText(QString &stored, QString text);
+    // The figures behind the result labels (stringmatcher_figures.cpp)
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
     void stopCount(const QString &reason);
     void takeCount(const ComparisonTally &tally);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+    // The steps dialog and the figures' context menu (stringmatcher_steps.cpp)
+    void addStepsShortcut();
+    void showSteps(SearchAlgorithm algorithm);
+    LatestSearch latestSearch(SearchAlgorithm algorithm) const;
+    QString copiedFigures(QWidget *label) const;
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
@@ -184,9 +190,13 @@ private:
 
     // The comparison count that runs beside the window, if any: at most one,
     // of the latest search
-    QFutureWatcher<ComparisonTally> *countWatcher = nullptr;
-    std::shared_ptr<std::atomic<bool>> countStop;
+    BackgroundJob<ComparisonTally> countJob;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
+
+    // "Show the steps…": a window of its own, made when first asked for, and
+    // the algorithm it opens at from Ctrl+T and "Results", the latest searched
+    std::unique_ptr<StepsDialog> stepsDialog;
+    SearchAlgorithm latestAlgorithm = SearchAlgorithm::Naive;
 };
 
 #endif // STRINGMATCHER_H

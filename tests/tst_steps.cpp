@@ -395,6 +395,15 @@ void tst_Steps::copyTheFigures()
     QCOMPARE(comparisons.at(1), QStringLiteral("61"));
     QCOMPARE(comparisons.at(2), QStringLiteral("53"));
     QCOMPARE(comparisons.at(3), QStringLiteral("24 (fewest)"));
+
+    // From the keyboard: the menu key on a button offers the same as "Results".
+    QGuiApplication::clipboard()->clear();
+    QWidget *button = probe.naiveButton();
+    const QStringList offered = pickFromContextMenu(button, QStringLiteral("Copy the figures"), button->rect().center(),
+                                                    QContextMenuEvent::Keyboard);
+    QCOMPARE(offered.size(), 2);
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("Comparisons\t61\t53\t24 (fewest)")),
+             qPrintable(QGuiApplication::clipboard()->text()));
 }
 
 void tst_Steps::toolTipsSayHow()

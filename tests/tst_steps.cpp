@@ -459,6 +459,12 @@ void tst_Steps::longTextScrollsAndSaysLimit()
              qPrintable(textOf(dialog, QStringLiteral("Summary"))));
     QTest::keyClick(dialog, Qt::Key_Home);
     QCOMPARE(view->firstColumn(), 0);
+    // The wheel, turned as for a page down, moves the view along the message.
+    const QPointF inside(view->viewport()->rect().center());
+    QWheelEvent wheel(inside, view->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    QVERIFY(view->firstColumn() > 0);
 }
 
 void tst_Steps::stopsAtOnce_data()

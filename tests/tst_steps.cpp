@@ -395,6 +395,15 @@ void tst_Steps::copyTheFigures()
     QCOMPARE(comparisons.at(1), QStringLiteral("61"));
     QCOMPARE(comparisons.at(2), QStringLiteral("53"));
     QCOMPARE(comparisons.at(3), QStringLiteral("24 (fewest)"));
+
+    // From the keyboard: the menu key on a button offers the same as "Results".
+    QGuiApplication::clipboard()->clear();
+    QWidget *button = probe.naiveButton();
+    const QStringList offered = pickFromContextMenu(button, QStringLiteral("Copy the figures"), button->rect().center(),
+                                                    QContextMenuEvent::Keyboard);
+    QCOMPARE(offered.size(), 2);
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("Comparisons\t61\t53\t24 (fewest)")),
+             qPrintable(QGuiApplication::clipboard()->text()));
 }
 
 void tst_Steps::toolTipsSayHow()
@@ -450,6 +459,12 @@ void tst_Steps::longTextScrollsAndSaysLimit()
              qPrintable(textOf(dialog, QStringLiteral("Summary"))));
     QTest::keyClick(dialog, Qt::Key_Home);
     QCOMPARE(view->firstColumn(), 0);
+    // The wheel, turned as for a page down, moves the view along the message.
+    const QPointF inside(view->viewport()->rect().center());
+    QWheelEvent wheel(inside, view->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    QVERIFY(view->firstColumn() > 0);
 }
 
 void tst_Steps::stopsAtOnce_data()

@@ -5,16 +5,17 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-// A right click on a widget whose context menu runs in an event loop of its
-// own (QMenu::exec): the click is sent, and a timer picks the item whose
-// text starts with `item` once the menu shows, by the keys a user would
-// press. Returns the items that the menu offered, in order, empty where no
-// menu opened; a menu without such an item is closed.
-inline QStringList pickFromContextMenu(QWidget *widget, const QString &item, QPoint at = QPoint(5, 5))
+// A right click (or the menu key, where reason says so) on a widget whose
+// context menu runs in an event loop of its own (QMenu::exec): the event is
+// sent, and a timer picks the item whose text starts with `item` once the
+// menu shows, by the keys a user would press. Returns the items that the
+// menu offered, in order, empty where no menu opened; a menu without such an
+// item is closed.
+inline QStringList pickFromContextMenu(QWidget *widget, const QString &item, QPoint at = QPoint(5, 5),
+                                       QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
 {
     QStringList offered;
     QTimer look;
@@ -43,7 +44,7 @@ inline QStringList pickFromContextMenu(QWidget *widget, const QString &item, QPo
         QTest::keyClick(menu, Qt::Key_Return);
     });
     look.start();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QContextMenuEvent event(reason, at, widget->mapToGlobal(at));
     QCoreApplication::sendEvent(widget, &event);
     return offered;
 }

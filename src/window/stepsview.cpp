@@ -2,6 +2,7 @@
 #include "stepwords.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
@@ -305,6 +306,12 @@ void StepsView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+}
+
+// The view scrolls one way only: the wheel turns it either way it is turned.
+void StepsView::wheelEvent(QWheelEvent *event)
+{
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
 
 void StepsView::changeEvent(QEvent *event)

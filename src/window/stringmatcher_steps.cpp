@@ -56,9 +56,11 @@ void StringMatcher::addStepsShortcut()
 
 // Labels take no context menu of their own, so a right click on one comes
 // here; the label under the pointer says whose figures and steps it offers.
+// The labels take no focus: the menu key, pressed on a button or the check
+// box, offers what "Results" offers.
 void StringMatcher::contextMenuEvent(QContextMenuEvent *event)
 {
-    QWidget *under = childAt(event->pos());
+    QWidget *under = event->reason() == QContextMenuEvent::Keyboard ? resultsLabel : childAt(event->pos());
     SearchAlgorithm algorithm = latestAlgorithm;
     if (under == naiveResult)
         algorithm = SearchAlgorithm::Naive;

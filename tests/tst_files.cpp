@@ -345,7 +345,7 @@ void tst_Files::cancelledDialog()
 
     ModalAnswers answers;
     answers.cancelFile();
-    answers.closeWarning();
+    answers.escapeWarning(); // as Ok does
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
     VERIFY_NO_UNEXPECTED_DIALOG(answers);
@@ -356,6 +356,10 @@ void tst_Files::cancelledDialog()
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file : No file name specified"));
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // Both answer the keyboard: Escape closed them, and Return has a button to press.
+    QCOMPARE(answers.warnings[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    QVERIFY(answers.fileDialogs[0].hasDefaultButton);
 
     before.verifyUnchanged(probe);
 }

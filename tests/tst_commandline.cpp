@@ -892,7 +892,8 @@ Matches: 1, at 4
 
 )");
     // U+4E2D's low byte is '-' (0x2d): equal bytes at alignment 2 are
-    // unequal units, and only the units confirm the match at 4.
+    // unequal units, and only the units confirm the match at 4. U+4E2D takes
+    // two columns, and so does every cell it is drawn in.
     QTest::newRow("horspool") << QStringList{"--all", "--algorithm", "horspool", "--message",
                                              QString::fromUtf8("a-c\u4e2dc"), "--pattern", QString::fromUtf8("\u4e2dc")}
                               << QString::fromUtf8(R"(Message: "a-c中c", 5 characters
@@ -906,21 +907,21 @@ Shift table: the pattern moves on by the entry of the message character (its low
 2 for every other byte.
   0x2d (中) 1
 
-  12345
+  1234 5
   a-c中c
 
 Step 1, alignment 1
-  a-c中c
+  a -c中c
   中c
-   ≠
-   1
+    ≠
+    1
   → '-' is under the pattern's last position; its shift-table entry is 1
 
 Step 2, alignment 2
-  a-c中c
+  a- c中c
    中c
-   ==   (low bytes)
-   21
+   = =   (low bytes)
+   2 1
    ≠   (units)
    3
   → 'c' is under the pattern's last position; its shift-table entry is 2
@@ -928,10 +929,10 @@ Step 2, alignment 2
 Step 3, alignment 4: a match
   a-c中c
      中c
-     ==   (low bytes)
-     21
-     ==   (units)
-     34
+     = =   (low bytes)
+     2 1
+     = =   (units)
+     3 4
   → 'c' is under the pattern's last position; its shift-table entry is 2, which takes the pattern past the message's end: the search ends
 
 Comparisons: 8, every one shown above
@@ -978,6 +979,19 @@ void tst_CommandLine::traceTextOfLongMessage()
         QVERIFY2(message.startsWith(QStringLiteral("  …")) && message.endsWith(QChar(0x2026)), qPrintable(message));
     }
     QCOMPARE(seen, 3); // one a search
+
+    // Chinese characters take two columns each: the windows hold half as many.
+    const QString chinese = QString(300, QChar(0x4E2D)) + QStringLiteral("abc") + QString(50, QChar(0x6587));
+    QVERIFY(writeBytes(path("chinese.txt"), chinese.toUtf8()));
+    const ProgramRun wide = runProgram({"--trace", path("chinese.txt"), "--pattern", QString(QChar(0x4E2D)) + "abc"});
+    QVERIFY2(wide.ended && wide.status == 0, qPrintable(describe(wide)));
+    for (const QString &line : QString::fromUtf8(wide.out).split(QLatin1Char('\n'))) {
+        qsizetype columns = 0;
+        for (const QChar c : line)
+            columns += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF ? 2 : 1;
+        QVERIFY2(columns <= 200, qPrintable(line));
+    }
+    QVERIFY(wide.out.contains("Step 300, alignment 300: a match\n"));
 }
 
 void tst_CommandLine::refusedFiles_data()

@@ -5,7 +5,10 @@
 #include "traceoutput.h"
 
 #include <QIODevice>
+#include <QMap>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -62,33 +65,31 @@ QString onOneLine(QString text)
         .replace(QLatin1Char('\t'), QLatin1String("\\t"));
 }
 
-// One unit as drawn in its column: control characters as their pictures
-// (U+2400 on), half a surrogate pair as U+FFFD.
-QChar drawnUnit(QChar unit)
+// Columns a unit takes in a terminal: two for the wide characters of the
+// East Asian scripts (their blocks in the Basic Multilingual Plane), else one.
+int columnsOf(QChar unit)
 {
-    if (unit.isSurrogate())
-        return QChar(0xFFFD);
-    if (unit.unicode() < 0x20)
-        return QChar(0x2400 + unit.unicode());
-    if (unit.unicode() == 0x7f)
-        return QChar(0x2421);
-    return unit.isPrint() ? unit : QChar(0x00B7);
+    const char16_t u = unit.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF && u != 0x303F)
+        || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F)
+        || (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+    return wide ? 2 : 1;
 }
 
-// Units from .. to - 1 of text, one column each; a whole surrogate pair is
-// one character, which terminals draw two columns wide.
-QString drawn(const QString &text, qsizetype from, qsizetype to)
+// One unit as drawn in its cell: control characters as their pictures
+// (U+2400 on), a combining mark on a dotted circle, half a surrogate pair as
+// U+FFFD.
+QString drawnUnit(QChar unit)
 {
-    QString line;
-    for (qsizetype i = from; i < to; ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
-            line += text.mid(i, 2);
-            ++i;
-            continue;
-        }
-        line += drawnUnit(text.at(i));
-    }
-    return line;
+    if (unit.isSurrogate())
+        return QString(QChar(0xFFFD));
+    if (unit.unicode() < 0x20)
+        return QString(QChar(0x2400 + unit.unicode()));
+    if (unit.unicode() == 0x7f)
+        return QString(QChar(0x2421));
+    if (unit.isMark())
+        return QString(QChar(0x25CC)) + unit;
+    return QString(unit.isPrint() ? unit : QChar(0x00B7));
 }
 
 QString trimmedEnd(QString line)
@@ -100,86 +101,159 @@ QString trimmedEnd(QString line)
     return line;
 }
 
-// The columns a step draws: message positions start .. end - 1, with "…"
-// where the message goes on beyond them.
-struct View
+// The cells a step draws, one a message position: positions start .. end - 1,
+// each as wide as the widest character drawn in it, with "…" where the
+// message goes on beyond them.
+class View
 {
-    qsizetype start = 0;
-    qsizetype end = 0;
-    bool windowed = false;
+public:
+    // The positions of the message, and of pattern at alignment (0-based),
+    // that lie in start .. end - 1.
+    View(qsizetype start, qsizetype end, const QString &message, const QString &pattern, qint64 alignment)
+        : start(start), end(end)
+    {
+        for (qsizetype p = start; p < end; ++p) {
+            int cell = 1;
+            if (p < message.size())
+                cell = qMax(cell, columnsOf(message.at(p)));
+            if (alignment >= 0 && p >= alignment && p - alignment < pattern.size())
+                cell = qMax(cell, columnsOf(pattern.at(p - alignment)));
+            cells.append(cell);
+            columns += cell;
+        }
+    }
+
+    // Drops positions from the ends until the cells take at most width
+    // columns: from the side with more of them beside low .. high, which
+    // stays where it fits.
+    void narrow(qsizetype width, qsizetype low, qsizetype high)
+    {
+        while (columns > width && end - start > 1) {
+            const qsizetype left = low - start;
+            const qsizetype right = end - 1 - high;
+            if (left > right) {
+                ++start;
+                columns -= cells.takeFirst();
+            } else {
+                --end;
+                columns -= cells.takeLast();
+            }
+        }
+    }
 
     QString lead(bool more) const
     {
         return gutter + (windowed ? (more ? QStringLiteral("…") : QStringLiteral(" ")) : QString());
     }
-    qsizetype width() const { return end - start; }
+    int cellAt(qsizetype p) const { return cells.at(p - start); }
+
+    // text drawn in the cells of positions from .. to - 1, its unit i at
+    // position offset + i; cells without a unit blank.
+    QString row(const QString &text, qint64 offset, qsizetype from, qsizetype to) const
+    {
+        QString line;
+        for (qsizetype p = from; p < to; ++p) {
+            const qint64 i = p - offset;
+            if (i < 0 || i >= text.size()) {
+                line += QString(cellAt(p), QLatin1Char(' '));
+                continue;
+            }
+            const QChar unit = text.at(i);
+            // A whole pair is one character, drawn over its two units'
+            // cells (terminals draw most of them two columns wide).
+            if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() && p + 1 < to) {
+                line += text.mid(i, 2) + QString(cellAt(p) + cellAt(p + 1) - 2, QLatin1Char(' '));
+                ++p;
+                continue;
+            }
+            line += drawnUnit(unit) + QString(cellAt(p) - columnsOf(unit), QLatin1Char(' '));
+        }
+        return line;
+    }
+
+    // One mark in the cell of each position marked, blanks elsewhere.
+    QString marks(const QMap<qsizetype, QChar> &marked) const
+    {
+        QString line;
+        for (qsizetype p = start; p < end; ++p)
+            line += marked.value(p, QLatin1Char(' ')) + QString(cellAt(p) - 1, QLatin1Char(' '));
+        return trimmedEnd(lead(false) + line);
+    }
+
+    qsizetype start;
+    qsizetype end;
+    bool windowed = false;
+
+private:
+    QList<int> cells;     // columns of each position's cell
+    qsizetype columns = 0; // of all of them
 };
 
-// Position numbers over the columns: every tenth one in full, ending at its
-// column, and the last digit of each.
+// Position numbers over the cells: every tenth one in full, ending at its
+// cell, and the last digit of each.
 QStringList ruler(const View &view)
 {
-    QString tens(view.width(), QLatin1Char(' '));
+    QString tens;
     QString units;
-    qsizetype free = 0; // first column of tens not yet written
     for (qsizetype p = view.start; p < view.end; ++p) {
         const qint64 position = p + 1;
-        units += QLatin1Char(char('0' + position % 10));
+        units += QLatin1Char(char('0' + position % 10)) + QString(view.cellAt(p) - 1, QLatin1Char(' '));
         if (position % 10 != 0)
             continue;
         const QString label = number(position);
-        const qsizetype from = p - view.start - label.size() + 1;
-        if (from >= free) {
-            tens.replace(from, label.size(), label);
-            free = from + label.size() + 1;
-        }
+        const qsizetype column = units.size() - view.cellAt(p); // of this cell
+        const qsizetype from = column - label.size() + 1;
+        if (from >= 0 && (tens.isEmpty() || from > tens.size())) // else it would touch the one before
+            tens += QString(from - tens.size(), QLatin1Char(' ')) + label;
     }
     const QString lead = view.lead(false);
-    const QString tensLine = trimmedEnd(lead + tens);
-    if (tensLine.trimmed().isEmpty()) // under ten columns
-        return {lead + units};
-    return {tensLine, lead + units};
+    if (tens.isEmpty()) // under ten positions
+        return {trimmedEnd(lead + units)};
+    return {lead + tens, trimmedEnd(lead + units)};
 }
 
 // Marks under the pattern: = or ≠ under each compared character, and below
 // them its order in the step, one line a digit, as a ruler's.
 QStringList marks(const View &view, const QList<TracedComparison> &pass, qsizetype firstOrder, int digits)
 {
-    QString signs(view.width(), QLatin1Char(' '));
-    QList<QString> orders(digits, QString(view.width(), QLatin1Char(' ')));
+    QMap<qsizetype, QChar> signs;
+    QList<QMap<qsizetype, QChar>> orders(digits);
     for (qsizetype k = 0; k < pass.size(); ++k) {
-        const qsizetype column = pass.at(k).messageIndex - view.start;
-        if (column < 0 || column >= view.width())
+        const qsizetype p = pass.at(k).messageIndex;
+        if (p < view.start || p >= view.end)
             continue;
-        signs[column] = pass.at(k).equal ? QLatin1Char('=') : QChar(0x2260);
+        signs.insert(p, pass.at(k).equal ? QLatin1Char('=') : QChar(0x2260));
         const QString order = number(firstOrder + k);
         for (qsizetype d = 0; d < order.size(); ++d)
-            orders[digits - order.size() + d][column] = order.at(d);
+            orders[digits - order.size() + d].insert(p, order.at(d));
     }
-    const QString lead = view.lead(false);
-    QStringList lines{trimmedEnd(lead + signs)};
-    for (const QString &line : std::as_const(orders))
-        lines.append(trimmedEnd(lead + line));
+    QStringList lines{view.marks(signs)};
+    for (const QMap<qsizetype, QChar> &digit : std::as_const(orders))
+        lines.append(view.marks(digit));
     return lines;
 }
 
-// The columns around step's alignment: all of them where the line fits,
-// else a window that holds the pattern, or its compared characters.
-View viewOf(const TraceStep &step, qint64 n, qint64 m)
+// The cells around step's alignment: all of them where the line fits, else
+// a window that holds the pattern, or its compared characters.
+View viewOf(const TraceStep &step, const QString &message, const QString &pattern)
 {
+    const qint64 n = message.size();
+    const qint64 m = pattern.size();
     const qint64 alignment = step.alignment - 1;
     const qint64 lineEnd = qMax(n, alignment + m);
-    View view;
-    view.end = lineEnd;
-    if (gutter.size() + lineEnd <= widestLine)
-        return view;
-    view.windowed = true;
-    const qint64 width = widestLine - gutter.size() - 2;
+    const qsizetype width = widestLine - gutter.size() - 2;
     qint64 low = step.compared.first().messageIndex;
     qint64 high = low;
     for (const TracedComparison &c : step.compared) {
         low = qMin(low, c.messageIndex);
         high = qMax(high, c.messageIndex);
+    }
+    // Every cell takes a column at least: a longer line cannot fit.
+    if (lineEnd <= widestLine - gutter.size()) {
+        View whole(0, lineEnd, message, pattern, alignment);
+        whole.narrow(widestLine - gutter.size(), 0, lineEnd);
+        if (whole.end == lineEnd)
+            return whole;
     }
     qint64 start = 0;
     if (m <= width)
@@ -188,8 +262,10 @@ View viewOf(const TraceStep &step, qint64 n, qint64 m)
         start = low - (width - (high - low + 1)) / 2;
     else
         start = low;
-    view.start = qBound<qint64>(0, start, qMax<qint64>(0, lineEnd - width));
-    view.end = qMin(lineEnd, view.start + width);
+    start = qBound<qint64>(0, start, qMax<qint64>(0, lineEnd - width));
+    View view(start, qMin(lineEnd, start + width), message, pattern, alignment);
+    view.windowed = true;
+    view.narrow(width, qMax(low, qint64(view.start)), high);
     return view;
 }
 
@@ -266,7 +342,7 @@ void writeStep(Writer &out, const TraceStep &step, qsizetype index, const Traced
 {
     const qint64 n = searches.message.size();
     const qint64 m = searches.pattern.size();
-    const View view = viewOf(step, n, m);
+    const View view = viewOf(step, searches.message, searches.pattern);
     out << QStringLiteral("Step %1, alignment %2%3\n")
                .arg(index + 1)
                .arg(step.alignment)
@@ -275,14 +351,11 @@ void writeStep(Writer &out, const TraceStep &step, qsizetype index, const Traced
         for (const QString &line : ruler(view))
             out << line << QStringLiteral("\n");
     }
-    out << view.lead(view.start > 0) << drawn(searches.message, view.start, qMin(n, view.end))
+    out << view.lead(view.start > 0) << view.row(searches.message, 0, view.start, qMin(n, view.end))
         << (view.windowed && view.end < n ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
     const qint64 alignment = step.alignment - 1;
-    const qint64 from = qMax(alignment, qint64(view.start));
-    const qint64 to = qMin(alignment + m, qint64(view.end));
-    out << view.lead(from > alignment) << QString(from - view.start, QLatin1Char(' '))
-        << drawn(searches.pattern, from - alignment, to - alignment)
-        << (to < alignment + m ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
+    out << view.lead(view.start > alignment) << trimmedEnd(view.row(searches.pattern, alignment, view.start, view.end))
+        << (view.end < alignment + m ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
 
     // Horspool compares bytes first and may confirm on the units: a pass
     // each, labelled where a step has both.
@@ -344,17 +417,23 @@ void writeText(Writer &out, const TracedSearches &searches)
                           "order of the comparisons.\n\n")
                .arg(searches.all ? QStringLiteral("every match") : QStringLiteral("the first match"));
 
-    const bool fits = gutter.size() + qMax(n, m) <= widestLine;
+    // The message once under its ruler, where it fits on a line.
+    const qint64 span = qMax(n, m);
+    std::optional<View> whole;
+    if (span <= widestLine - gutter.size()) {
+        whole.emplace(0, span, searches.message, searches.pattern, -1);
+        whole->narrow(widestLine - gutter.size(), 0, span);
+        if (whole->end != span)
+            whole.reset();
+    }
     for (const SearchTrace &trace : searches.traces) {
         const QString title = QString::fromLatin1(namesOf(trace.algorithm).title);
         out << title << QStringLiteral("\n") << QString(title.size(), QLatin1Char('=')) << QStringLiteral("\n\n");
         writeTable(out, trace, searches.pattern);
-        if (fits) {
-            View whole;
-            whole.end = qMax(n, m);
-            for (const QString &line : ruler(whole))
+        if (whole) {
+            for (const QString &line : ruler(*whole))
                 out << line << QStringLiteral("\n");
-            out << gutter << drawn(searches.message, 0, n) << QStringLiteral("\n\n");
+            out << gutter << whole->row(searches.message, 0, 0, n) << QStringLiteral("\n\n");
         } else {
             out << QStringLiteral("The message is %1 long: each step shows a window of it around the "
                                   "pattern.\n\n")

@@ -42,6 +42,11 @@ struct StringMatcherProbe
     const std::string &knuthBanner() const { return w.knuthBanner; }
     const std::string &boyerBanner() const { return w.boyerBanner; }
 
+    // What the tool tips show, by SearchAlgorithm, and whether a count of the
+    // latest search is still running
+    SearchFigures (&latestFigures())[3] { return w.latestFigures; }
+    bool countRunning() const { return w.countWatcher != nullptr; }
+
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }
 

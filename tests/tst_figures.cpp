@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -316,8 +315,7 @@ void tst_Figures::supersededCountNeverShows()
     probe.searchAllBox()->setChecked(secondAll);
     startSearch(window, second);
     QTRY_VERIFY_WITH_TIMEOUT(!counting(probe), 30000);
-    // Every count has ended, and whatever it sent has come in.
-    QThreadPool::globalInstance()->waitForDone();
+    // The stopped count was joined; whatever wake-up it sent comes in now.
     QCoreApplication::processEvents();
 
     for (const QString &tip : std::as_const(naiveLog.seen))
@@ -342,8 +340,7 @@ void tst_Figures::newTextDropsCount()
     typeInto(probe.patternBox(), QStringLiteral("b"));
     QVERIFY2(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")),
              qPrintable(probe.boyerResult()->toolTip()));
-    // Every count has ended, and whatever it sent has come in.
-    QThreadPool::globalInstance()->waitForDone();
+    // The stopped count was joined; whatever wake-up it sent comes in now.
     QCoreApplication::processEvents();
     QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("not counted, the text changed")));
 }
@@ -365,7 +362,7 @@ void tst_Figures::closeWhileCounting()
     QVERIFY2(probe.naiveResult()->toolTip().contains(QStringLiteral("not counted, the window was closed")),
              qPrintable(probe.naiveResult()->toolTip()));
     delete window;
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+    QCoreApplication::processEvents(); // a wake-up sent before the stop finds no window
 }
 
 QTEST_MAIN(tst_Figures)

@@ -2,6 +2,7 @@
 #include "mytextedit.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -48,6 +49,13 @@ StringMatcher::StringMatcher(QWidget *)
     knuthBanner = banner('+');
     boyerBanner = banner('-');
     showFigures();
+}
+
+// The count holds its own share of the texts; it only has to stop, which it
+// hears within milliseconds.
+StringMatcher::~StringMatcher()
+{
+    countJob.stop();
 }
 
 // Creation order is the focus and stacking order.
@@ -152,6 +160,25 @@ bool StringMatcher::copyBoxText(myTextEdit *box, QString &text, const QString &w
     }
 }
 
+// A text that differs from the stored one makes the figures of earlier
+// searches belong to other texts, and any count of them moot. A box's text
+// is compared, since a key that changes nothing still copies it.
+void StringMatcher::takeText(QString &stored, QString text)
+{
+    if (text == stored)
+        return;
+    replaceText(stored, std::move(text));
+}
+
+// A loaded text counts as another text unseen: comparing it with the stored
+// one would add a third to the time of loading a large file.
+void StringMatcher::replaceText(QString &stored, QString text)
+{
+    stored = std::move(text);
+    ++textsVersion;
+    stopCount(tr("the text changed"));
+}
+
 void StringMatcher::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
@@ -181,4 +208,10 @@ void StringMatcher::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(QBrush(Qt::darkGreen, Qt::SolidPattern), 100.0, Qt::SolidLine,
                         Qt::SquareCap, Qt::BevelJoin));
     painter.drawText(QPointF(75.0, 72.0), QStringLiteral("String Searching Program"));
+}
+
+void StringMatcher::closeEvent(QCloseEvent *event)
+{
+    stopCount(tr("the window was closed"));
+    QWidget::closeEvent(event);
 }

@@ -1,6 +1,8 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
+#include "backgroundjob.h"
+#include "comparisoncounts.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
@@ -9,8 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -19,7 +19,6 @@ class QPushButton;
 class QByteArray;
 class QTime;
 class myTextEdit;
-template <typename T> class QFutureWatcher;
 
 // The one window of the program: two input boxes, three timed searches,
 // their results and a report of the latest figures.
@@ -86,9 +85,9 @@ private:
     void connectSignals();
     void nameForAssistiveTools();
     bool copyBoxText(myTextEdit *box, QString &text, const QString &which);
-    // The figures behind the result labels (stringmatcher_figures.cpp)
     void takeText(QString &stored, QString text);
     void replaceText(QString &stored, QString text);
+    // The figures behind the result labels (stringmatcher_figures.cpp)
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
     void stopCount(const QString &reason);
@@ -184,8 +183,7 @@ private:
 
     // The comparison count that runs beside the window, if any: at most one,
     // of the latest search
-    QFutureWatcher<ComparisonTally> *countWatcher = nullptr;
-    std::shared_ptr<std::atomic<bool>> countStop;
+    BackgroundJob<ComparisonTally> countJob;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
 };
 

@@ -1,49 +1,12 @@
 // The figures behind the result labels: each search's exact times, matches
 // and comparisons in its label's tool tip (and accessible description), and
 // the three latest searches side by side in the results label's tool tip.
-// The comparisons are counted after the search, on a worker thread, so that
-// neither the window nor the stopwatches wait for them.
+// The comparisons are counted after the search, by a job beside the GUI
+// thread, so that neither the window nor the stopwatches wait for them.
 
 #include "stringmatcher.h"
 
-#include <QCloseEvent>
-#include <QFutureWatcher>
 #include <QLabel>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <new>
-
-StringMatcher::~StringMatcher()
-{
-    // The worker holds its own share of the texts; it only has to stop.
-    if (countStop)
-        countStop->store(true);
-}
-
-void StringMatcher::closeEvent(QCloseEvent *event)
-{
-    stopCount(tr("the window was closed"));
-    QWidget::closeEvent(event);
-}
-
-// A text that differs from the stored one makes the figures of earlier
-// searches belong to other texts, and any count of them moot. A box's text
-// is compared, since a key that changes nothing still copies it.
-void StringMatcher::takeText(QString &stored, QString text)
-{
-    if (text == stored)
-        return;
-    replaceText(stored, std::move(text));
-}
-
-// A loaded text counts as another text unseen: comparing it with the stored
-// one would add a third to the time of loading a large file.
-void StringMatcher::replaceText(QString &stored, QString text)
-{
-    stored = std::move(text);
-    ++textsVersion;
-    stopCount(tr("the text changed"));
-}
 
 void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
 {
@@ -70,36 +33,19 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     showFigures();
 }
 
-// Counts on a copy of the texts that shares their characters: the worker
-// owns a reference of its own, so a new text or a closed window leaves it
-// nothing to wait for.
+// Counts on a copy of the texts that shares their characters: the job owns
+// a reference of its own, so a new text in the window changes nothing it
+// reads.
 void StringMatcher::startCount(SearchAlgorithm algorithm)
 {
     SearchFigures &figures = latestFigures[int(algorithm)];
     figures.count = SearchFigures::Count::Counting;
-    try {
-        auto stop = std::make_shared<std::atomic<bool>>(false);
-        auto *watcher = new QFutureWatcher<ComparisonTally>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-            if (watcher != countWatcher)
-                return;
-            const ComparisonTally tally = watcher->result();
-            countWatcher = nullptr;
-            countStop.reset();
-            watcher->deleteLater();
-            takeCount(tally);
-        });
-        countWatcher = watcher;
-        countStop = stop;
-        countedAlgorithm = algorithm;
-        watcher->setFuture(QtConcurrent::run(
-            [algorithm, message = messageText, pattern = patternText, mode = searchMode(), stop] {
-                return countComparisons(algorithm, message, pattern, mode, stop.get());
-            }));
-    } catch (const std::bad_alloc &) {
-        delete countWatcher;
-        countWatcher = nullptr;
-        countStop.reset();
+    countedAlgorithm = algorithm;
+    const bool started = countJob.start(
+        [algorithm, message = messageText, pattern = patternText, mode = searchMode()](
+            const std::atomic<bool> &stop) { return countComparisons(algorithm, message, pattern, mode, &stop); },
+        [this](const ComparisonTally &tally) { takeCount(tally); });
+    if (!started) {
         figures.count = SearchFigures::Count::NotCounted;
         figures.notCounted = tr("not enough memory");
     }
@@ -110,20 +56,9 @@ void StringMatcher::startCount(SearchAlgorithm algorithm)
 // its own search's, and is taken.
 void StringMatcher::stopCount(const QString &reason)
 {
-    if (!countWatcher)
+    if (!countJob.isRunning() || countJob.deliverIfEnded())
         return;
-    if (countWatcher->future().isFinished()) {
-        const ComparisonTally tally = countWatcher->result();
-        delete countWatcher;
-        countWatcher = nullptr;
-        countStop.reset();
-        takeCount(tally);
-        return;
-    }
-    countStop->store(true);
-    countStop.reset();
-    delete countWatcher; // no result reaches the window from here on
-    countWatcher = nullptr;
+    countJob.stop(); // heard within milliseconds; no result reaches the window from here on
     SearchFigures &figures = latestFigures[int(countedAlgorithm)];
     figures.count = SearchFigures::Count::NotCounted;
     figures.notCounted = reason;

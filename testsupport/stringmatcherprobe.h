@@ -45,7 +45,7 @@ struct StringMatcherProbe
     // What the tool tips show, by SearchAlgorithm, and whether a count of the
     // latest search is still running
     SearchFigures (&latestFigures())[3] { return w.latestFigures; }
-    bool countRunning() const { return w.countWatcher != nullptr; }
+    bool countRunning() const { return w.countJob.isRunning(); }
 
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }

@@ -11,6 +11,7 @@
 #include "filebytes.h"
 #include "modalanswers.h"
 #include "namedfiles.h"
+#include "searchtrace.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -125,6 +126,13 @@ private slots:
     void compareCsv();
     void compareText_data() { compareCases(); }
     void compareText();
+    void compareMessageAsText();
+    void traceJson_data();
+    void traceJson();
+    void traceJsonPastTheLimit();
+    void traceText_data();
+    void traceText();
+    void traceTextOfLongMessage();
     void refusedFiles_data();
     void refusedFiles();
     void unwritableOutput();
@@ -191,7 +199,8 @@ void tst_CommandLine::helpAndVersion()
     QVERIFY2(out.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(" [options] [MESSAGE-FILE [PATTERN-FILE]]")),
              qPrintable(out));
     for (const char *option : {"-h, --help", "-v, --version", "--compare", "--all", "--runs <N>",
-                               "--format <FORMAT>", "--pattern <TEXT>", "MESSAGE-FILE", "PATTERN-FILE"})
+                               "--format <FORMAT>", "--pattern <TEXT>", "--trace", "--message <TEXT>",
+                               "--algorithm <NAME>", "MESSAGE-FILE", "PATTERN-FILE"})
         QVERIFY2(out.contains(QLatin1String(option)), option);
 }
 
@@ -274,11 +283,29 @@ void tst_CommandLine::mistakes_data()
                                << "--runs takes a whole number of 1 or more, not 'five'.";
     QTest::newRow("format-unknown") << QStringList{"--compare", "--format", "xml", "a.txt", "b.txt"}
                                     << "--format takes text, csv or json, not 'xml'.";
-    QTest::newRow("all-without-compare") << QStringList{"--all", "a.txt"} << "--all goes with --compare.";
+    QTest::newRow("all-without-compare") << QStringList{"--all", "a.txt"} << "--all goes with --compare or --trace.";
     QTest::newRow("pattern-without-compare") << QStringList{"--pattern", "x", "a.txt"}
-                                             << "--pattern goes with --compare.";
+                                             << "--pattern goes with --compare or --trace.";
+    QTest::newRow("message-without-compare") << QStringList{"--message", "x"}
+                                             << "--message goes with --compare or --trace.";
+    QTest::newRow("runs-without-compare") << QStringList{"--runs", "3", "a.txt"} << "--runs goes with --compare.";
+    QTest::newRow("runs-with-trace") << QStringList{"--trace", "--runs", "3", "a.txt", "b.txt"}
+                                     << "--runs goes with --compare.";
+    QTest::newRow("algorithm-with-compare") << QStringList{"--compare", "--algorithm", "kmp", "a.txt", "b.txt"}
+                                            << "--algorithm goes with --trace.";
+    QTest::newRow("compare-and-trace") << QStringList{"--compare", "--trace", "a.txt", "b.txt"}
+                                       << "--compare and --trace go one at a time.";
+    QTest::newRow("trace-algorithm-unknown") << QStringList{"--trace", "--algorithm", "bm", "a.txt", "b.txt"}
+                                             << "--algorithm takes naive, kmp or horspool, not 'bm'.";
+    QTest::newRow("trace-format-csv") << QStringList{"--trace", "--format", "csv", "a.txt", "b.txt"}
+                                      << "--format takes text or json with --trace, not 'csv'.";
+    QTest::newRow("trace-nothing") << QStringList{"--trace"} << "--trace needs a message file or --message.";
+    QTest::newRow("trace-no-pattern") << QStringList{"--trace", "--message", "abc"}
+                                      << "--trace needs a pattern file or --pattern.";
+    QTest::newRow("trace-texts-and-file") << QStringList{"--trace", "--message", "abc", "--pattern", "b", "a.txt"}
+                                          << "Unexpected argument 'a.txt'.";
     QTest::newRow("three-files") << QStringList{"a.txt", "b.txt", "c.txt"} << "Unexpected argument 'c.txt'.";
-    QTest::newRow("compare-nothing") << QStringList{"--compare"} << "--compare needs a message file.";
+    QTest::newRow("compare-nothing") << QStringList{"--compare"} << "--compare needs a message file or --message.";
     QTest::newRow("compare-no-pattern") << QStringList{"--compare", "a.txt"}
                                         << "--compare needs a pattern file or --pattern.";
     QTest::newRow("compare-two-patterns") << QStringList{"--compare", "a.txt", "b.txt", "--pattern", "x"}
@@ -546,6 +573,395 @@ void tst_CommandLine::compareText()
         QCOMPARE(lines.at(line).size(), lines.at(heading).size());
 }
 
+// --message stands for a message file, in the figures too.
+void tst_CommandLine::compareMessageAsText()
+{
+    const QString message = QStringLiteral("abracadabra");
+    const ProgramRun run = runProgram({"--compare", "--all", "--runs", "1", "--format", "json", "--message", message,
+                                       "--pattern", "abra"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    const QJsonObject top = QJsonDocument::fromJson(run.out).object();
+    QVERIFY2(top.value("message_file").isNull(), run.out.constData());
+    QCOMPARE(top.value("message").toString(), message);
+    QCOMPARE(top.value("message_length").toInteger(-1), qint64(11));
+    const QJsonArray algorithms = top.value("algorithms").toArray();
+    QCOMPARE(algorithms.size(), qsizetype(3));
+    for (qsizetype i = 0; i < algorithms.size(); ++i) {
+        const QJsonObject figures = algorithms.at(i).toObject();
+        QCOMPARE(figures.value("matches").toInteger(-1), qint64(2));
+        QCOMPARE(figures.value("comparisons").toInteger(-1),
+                 Algorithms::all[i]->counted(Implementation::Textbook, message, "abra", true).comparisons);
+    }
+
+    const ProgramRun text = runProgram({"--compare", "--runs", "1", "--message", message, "--pattern", "abra"});
+    QVERIFY2(text.ended && text.status == 0, qPrintable(describe(text)));
+    QVERIFY2(text.out.startsWith("Message: \"abracadabra\", 11 characters\n"), text.out.constData());
+}
+
+namespace {
+
+const QString magician = QStringLiteral("abracadabra, said the magician: abracadabra!");
+
+// The tests' table of the algorithms is in the window's order too.
+const AlgorithmEntry &entryOf(SearchAlgorithm algorithm) { return *Algorithms::all[int(algorithm)]; }
+
+// The keys of a JSON object, sorted.
+QStringList keysOf(const QJsonObject &object)
+{
+    QStringList keys = object.keys();
+    keys.sort();
+    return keys;
+}
+
+// Whether the JSON text writes every number as a plain decimal integer:
+// outside the strings, no exponent and no decimal point.
+bool plainIntegers(const QByteArray &json)
+{
+    QString outside = QString::fromUtf8(json);
+    outside.remove(QRegularExpression(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\"")));
+    return !outside.contains(QRegularExpression(QStringLiteral("[0-9][.eE]|[.eE][0-9]")));
+}
+
+} // namespace
+
+void tst_CommandLine::traceJson_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("algorithm"); // as --algorithm takes it; empty for all three
+    QTest::addColumn<bool>("asFiles");      // the texts in files, not given as text
+
+    const QString grinning = QString::fromUtf8("\U0001F600");
+    QTest::newRow("magician-all") << magician << "abra" << true << QString() << false;
+    QTest::newRow("magician-first") << magician << "abra" << false << QString() << false;
+    QTest::newRow("magician-files") << magician << "abra" << true << QString() << true;
+    QTest::newRow("kmp-only") << magician << "abra" << true << "kmp" << false;
+    QTest::newRow("horspool-only") << magician << "abra" << false << "horspool" << false;
+    QTest::newRow("naive-only") << "aabab" << "ab" << true << "naive" << false;
+    QTest::newRow("wide-same-byte") << QString::fromUtf8("a-c\u4e2dc") << QString::fromUtf8("\u4e2dc") << true
+                                    << QString() << false;
+    QTest::newRow("surrogates") << QString("a" + grinning + "b" + grinning) << grinning << true << QString() << false;
+    // Quoted in the reasons, so escaped in the JSON.
+    QTest::newRow("quotes") << "say \"hi\\\" now\"" << "w\"" << true << QString() << false;
+    QTest::newRow("line-ends") << "one\ntwo\ttwo\n" << "tw" << true << QString() << false;
+    QTest::newRow("longer-pattern") << "abc" << "abcd" << true << QString() << false;
+    QTest::newRow("empty-pattern") << "abc" << "" << true << QString() << false;
+    QTest::newRow("empty-message") << "" << "a" << true << QString() << false;
+}
+
+// The JSON read back holds the keys listed and nothing else, each trace as
+// the program's own traceSearch makes it, with the figures' count.
+void tst_CommandLine::traceJson()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+    QFETCH(bool, all);
+    QFETCH(QString, algorithm);
+    QFETCH(bool, asFiles);
+
+    QStringList arguments{"--trace", "--format", "json"};
+    if (all)
+        arguments.append(QStringLiteral("--all"));
+    if (!algorithm.isEmpty())
+        arguments << QStringLiteral("--algorithm") << algorithm;
+    if (asFiles) {
+        QVERIFY(writeBytes(path("message.txt"), message.toUtf8()));
+        QVERIFY(writeBytes(path("pattern.txt"), pattern.toUtf8()));
+        arguments << path("message.txt") << path("pattern.txt");
+    } else {
+        arguments << QStringLiteral("--message") << message << QStringLiteral("--pattern") << pattern;
+    }
+    const ProgramRun run = runProgram(arguments);
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(plainIntegers(run.out), run.out.constData());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + run.out));
+    const QJsonObject top = document.object();
+    QCOMPARE(keysOf(top), (QStringList{"algorithms", "message_length", "mode", "pattern_length"}));
+    QCOMPARE(top.value("message_length").toInteger(-1), qint64(message.size()));
+    QCOMPARE(top.value("pattern_length").toInteger(-1), qint64(pattern.size()));
+    QCOMPARE(top.value("mode").toString(), all ? QStringLiteral("all") : QStringLiteral("first"));
+
+    QList<SearchAlgorithm> wanted;
+    for (const SearchAlgorithm a : algorithmsInWindowOrder) {
+        if (algorithm.isEmpty() || algorithm == QLatin1String(namesOf(a).shortName))
+            wanted.append(a);
+    }
+    const QJsonArray algorithms = top.value("algorithms").toArray();
+    QCOMPARE(algorithms.size(), wanted.size());
+    const SearchMode mode = all ? SearchMode::AllMatches : SearchMode::FirstMatch;
+    for (qsizetype a = 0; a < wanted.size(); ++a) {
+        const SearchTrace trace = traceSearch(wanted.at(a), message, pattern, mode);
+        const QJsonObject got = algorithms.at(a).toObject();
+        const QString context = QString::fromLatin1(namesOf(wanted.at(a)).programName);
+        QCOMPARE(keysOf(got), (QStringList{"comparisons", "complete", "matches", "name", "steps", "table"}));
+        QCOMPARE(got.value("name").toString(), context);
+        QCOMPARE(got.value("comparisons").toInteger(-1),
+                 entryOf(wanted.at(a)).counted(Implementation::Textbook, message, pattern, all).comparisons);
+        QCOMPARE(got.value("comparisons").toInteger(-1), trace.comparisons);
+        QCOMPARE(got.value("complete").toBool(false), true);
+        QList<qint64> matches;
+        for (const QJsonValue &position : got.value("matches").toArray())
+            matches.append(position.toInteger(-1));
+        QCOMPARE(matches, trace.matches);
+
+        const QJsonValue table = got.value("table");
+        if (trace.failure) {
+            QCOMPARE(keysOf(table.toObject()), QStringList{"failure"});
+            QList<qint64> failure;
+            for (const QJsonValue &entry : table.toObject().value("failure").toArray())
+                failure.append(entry.toInteger(-2));
+            QCOMPARE(failure, *trace.failure);
+        } else if (trace.shift) {
+            QCOMPARE(keysOf(table.toObject()), (QStringList{"default", "shift"}));
+            QCOMPARE(table.toObject().value("default").toInteger(-1), trace.shift->defaultShift);
+            QList<QPair<int, qint64>> entries;
+            for (const QJsonValue &entry : table.toObject().value("shift").toArray())
+                entries.append({entry.toArray().at(0).toInt(-1), entry.toArray().at(1).toInteger(-1)});
+            QCOMPARE(entries, trace.shift->entries);
+        } else {
+            QVERIFY2(table.isNull(), qPrintable(context));
+        }
+
+        const QJsonArray steps = got.value("steps").toArray();
+        QCOMPARE(steps.size(), trace.steps.size());
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QJsonObject step = steps.at(i).toObject();
+            const TraceStep &want = trace.steps.at(i);
+            QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "next", "why"}));
+            QCOMPARE(step.value("alignment").toInteger(-1), want.alignment);
+            QCOMPARE(step.value("match").toBool(!want.match), want.match);
+            QCOMPARE(step.value("next").isNull(), !want.next);
+            if (want.next)
+                QCOMPARE(step.value("next").toInteger(-1), *want.next);
+            QCOMPARE(step.value("why").toString(), want.why);
+            const QJsonArray compared = step.value("compared").toArray();
+            QCOMPARE(compared.size(), want.compared.size());
+            for (qsizetype k = 0; k < compared.size(); ++k) {
+                const QJsonObject c = compared.at(k).toObject();
+                const TracedComparison &w = want.compared.at(k);
+                QCOMPARE(keysOf(c), (QStringList{"equal", "message", "on", "pattern"}));
+                QCOMPARE(c.value("message").toInteger(-1), w.messageIndex + 1); // 1-based
+                QCOMPARE(c.value("pattern").toInteger(-1), w.patternIndex + 1);
+                QCOMPARE(c.value("equal").toBool(!w.equal), w.equal);
+                QCOMPARE(c.value("on").toString(), w.onByte ? QStringLiteral("byte") : QStringLiteral("unit"));
+            }
+        }
+    }
+}
+
+// A search of more comparisons than a trace holds: the first 100,000 in
+// steps, the whole count, every match, and the limit said.
+void tst_CommandLine::traceJsonPastTheLimit()
+{
+    QVERIFY(writeBytes(path("message.txt"), QByteArray(300000, 'a')));
+    const ProgramRun run = runProgram({"--trace", "--all", "--algorithm", "naive", "--format", "json",
+                                       path("message.txt"), "--pattern", "a"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QVERIFY(plainIntegers(run.out));
+    QVERIFY(run.out.contains("\"comparisons\": 300000,"));
+    const QJsonObject naive = QJsonDocument::fromJson(run.out).object().value("algorithms").toArray().at(0).toObject();
+    QCOMPARE(naive.value("comparisons").toInteger(-1), qint64(300000));
+    QCOMPARE(naive.value("complete").toBool(true), false);
+    const QJsonArray steps = naive.value("steps").toArray();
+    QCOMPARE(steps.size(), qsizetype(100000));
+    QCOMPARE(steps.last().toObject().value("next").toInteger(-1), qint64(100001));
+    const QJsonArray matches = naive.value("matches").toArray();
+    QCOMPARE(matches.size(), qsizetype(300000));
+    QCOMPARE(matches.last().toInteger(-1), qint64(300000));
+
+    const ProgramRun text = runProgram({"--trace", "--all", "--algorithm", "naive", path("message.txt"), "--pattern", "a"});
+    QVERIFY2(text.ended && text.status == 0, qPrintable(describe(text)));
+    QVERIFY(text.out.contains("\nComparisons: 300000; the first 100000 are shown above\n"));
+}
+
+void tst_CommandLine::traceText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("trace");
+
+    // Worked out by hand from each algorithm's steps.
+    QTest::newRow("naive") << QStringList{"--all", "--algorithm", "naive", "--message", "aabab", "--pattern", "ab"}
+                           << QString::fromUtf8(R"(Message: "aabab", 5 characters
+Pattern: "ab", 2 characters
+Traced to every match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Naive
+=====
+
+No table: the naive search compares at every alignment in turn, from the left, and moves on by one.
+
+  12345
+  aabab
+
+Step 1, alignment 1
+  aabab
+  ab
+  =≠
+  12
+  → moves on by one
+
+Step 2, alignment 2: a match
+  aabab
+   ab
+   ==
+   12
+  → moves on by one
+
+Step 3, alignment 3
+  aabab
+    ab
+    ≠
+    1
+  → moves on by one
+
+Step 4, alignment 4: a match
+  aabab
+     ab
+     ==
+     12
+  → the last alignment: the search ends
+
+Comparisons: 7, every one shown above
+Matches: 2, at 2 and 4
+
+)");
+    // "aba" matched, then 'c' against 'a': failure[3] = 1 keeps the last
+    // 'a' matched; 'b' against 'a' falls back to none, and the search
+    // goes on from the same 'a'.
+    QTest::newRow("knuth-morris-pratt") << QStringList{"--algorithm", "kmp", "--message", "abaabac", "--pattern", "abac"}
+                                        << QString::fromUtf8(R"(Message: "abaabac", 7 characters
+Pattern: "abac", 4 characters
+Traced to the first match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Knuth-Morris-Pratt
+==================
+
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters
+that is also their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+  q           0  1  2  3  4
+  failure[q] -1  0  0  1  0
+
+  1234567
+  abaabac
+
+Step 1, alignment 1
+  abaabac
+  abac
+  ===≠
+  1234
+  → 3 characters matched; failure[3] = 1, so 1 stays matched and the pattern moves on by 2
+
+Step 2, alignment 3
+  abaabac
+    abac
+     ≠
+     1
+  → 1 character matched; failure[1] = 0, so none stays matched and the pattern moves on by 1
+
+Step 3, alignment 4: a match
+  abaabac
+     abac
+     ====
+     1234
+  → the first match: the search stops
+
+Comparisons: 9, every one shown above
+Matches: 1, at 4
+
+)");
+    // U+4E2D's low byte is '-' (0x2d): equal bytes at alignment 2 are
+    // unequal units, and only the units confirm the match at 4.
+    QTest::newRow("horspool") << QStringList{"--all", "--algorithm", "horspool", "--message",
+                                             QString::fromUtf8("a-c\u4e2dc"), "--pattern", QString::fromUtf8("\u4e2dc")}
+                              << QString::fromUtf8(R"(Message: "a-c中c", 5 characters
+Pattern: "中c", 2 characters
+Traced to every match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Boyer-Moore-Horspool
+====================
+
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
+2 for every other byte.
+  0x2d (中) 1
+
+  12345
+  a-c中c
+
+Step 1, alignment 1
+  a-c中c
+  中c
+   ≠
+   1
+  → '-' is under the pattern's last position; its shift-table entry is 1
+
+Step 2, alignment 2
+  a-c中c
+   中c
+   ==   (low bytes)
+   21
+   ≠   (units)
+   3
+  → 'c' is under the pattern's last position; its shift-table entry is 2
+
+Step 3, alignment 4: a match
+  a-c中c
+     中c
+     ==   (low bytes)
+     21
+     ==   (units)
+     34
+  → 'c' is under the pattern's last position; its shift-table entry is 2, which takes the pattern past the message's end: the search ends
+
+Comparisons: 8, every one shown above
+Matches: 1, at 4
+
+)");
+}
+
+// A textbook's trace, to the letter.
+void tst_CommandLine::traceText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, trace);
+
+    const ProgramRun run = runProgram(QStringList{"--trace"} + arguments);
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.out), trace);
+}
+
+// No line wider than 200 columns: each step shows a window of a long
+// message around the pattern, with the positions over it.
+void tst_CommandLine::traceTextOfLongMessage()
+{
+    QVERIFY(writeBytes(path("message.txt"), QByteArray(700, 'x') + "abracadabra" + QByteArray(600, 'y')));
+    const ProgramRun run = runProgram({"--trace", path("message.txt"), "--pattern", "abracadabra"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 200, qPrintable(line));
+    int seen = 0;
+    for (qsizetype i = 0; i + 4 < lines.size(); ++i) {
+        if (lines.at(i) != QLatin1String("Step 701, alignment 701: a match")
+            && !(lines.at(i).endsWith(QLatin1String(", alignment 701: a match"))))
+            continue;
+        ++seen;
+        const QString &units = lines.at(i + 2);
+        const QString &message = lines.at(i + 3);
+        const QString &pattern = lines.at(i + 4);
+        const qsizetype column = pattern.indexOf(QLatin1String("abracadabra"));
+        QVERIFY2(column > 0 && message.indexOf(QLatin1String("abracadabra")) == column, qPrintable(message + '\n' + pattern));
+        QVERIFY2(units.at(column) == QLatin1Char('1') && lines.at(i + 1).mid(column - 3, 3) == QLatin1String("700"),
+                 qPrintable(lines.at(i + 1) + '\n' + units));
+        QVERIFY2(message.startsWith(QStringLiteral("  …")) && message.endsWith(QChar(0x2026)), qPrintable(message));
+    }
+    QCOMPARE(seen, 3); // one a search
+}
+
 void tst_CommandLine::refusedFiles_data()
 {
     QTest::addColumn<bool>("messageRefused"); // else the pattern file
@@ -582,16 +998,18 @@ void tst_CommandLine::refusedFiles()
         warning = answers.warnings.at(0).text;
     }
 
-    for (const char *format : {"text", "csv", "json"}) {
-        const ProgramRun run = runProgram({"--compare", "--format", format, messageRefused ? bad : good,
-                                           messageRefused ? good : bad});
+    const QStringList formats[] = {{"--compare", "--format", "text"}, {"--compare", "--format", "csv"},
+                                   {"--compare", "--format", "json"}, {"--trace", "--format", "text"},
+                                   {"--trace", "--format", "json"}};
+    for (const QStringList &format : formats) {
+        const ProgramRun run = runProgram(format + QStringList{messageRefused ? bad : good, messageRefused ? good : bad});
         QVERIFY2(run.ended && run.status == 1, qPrintable(describe(run)));
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("stringsearch: ") + warning + QLatin1Char('\n'));
     }
 }
 
-// Figures that cannot be written are no success: a full disk, here.
+// Figures or traces that cannot be written are no success: a full disk, here.
 void tst_CommandLine::unwritableOutput()
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
@@ -599,16 +1017,22 @@ void tst_CommandLine::unwritableOutput()
     const QString message = path("message.txt");
     QVERIFY(writeBytes(message, "abracadabra"));
 
-    QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
-    program.setStandardOutputFile(QStringLiteral("/dev/full"));
-    program.start(QStringLiteral(STRINGSEARCH_PROGRAM), {"--compare", "--format", "csv", message, "--pattern", "abra"});
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-             QStringLiteral("stringsearch: cannot write the figures: ") + QString::fromLocal8Bit(strerror(ENOSPC))
-                 + QLatin1Char('\n'));
+    const struct {
+        QStringList arguments;
+        const char *what;
+    } runs[] = {{{"--compare", "--format", "csv"}, "figures"}, {{"--trace"}, "trace"}, {{"--trace", "--format", "json"}, "trace"}};
+    for (const auto &run : runs) {
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay());
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{message, "--pattern", "abra"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QStringLiteral("stringsearch: cannot write the %1: ").arg(run.what)
+                     + QString::fromLocal8Bit(strerror(ENOSPC)) + QLatin1Char('\n'));
+    }
 }
 
 void tst_CommandLine::namedFilesInWindow_data()

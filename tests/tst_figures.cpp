@@ -2,8 +2,9 @@
 // accessible description) after searches made through the window's own
 // slots, its comparisons against the textbook's count for the same texts and
 // mode, its exact times against the label's whole milliseconds; the results
-// label's table of the three; and counts that must never show for another
-// search than their own.
+// label's table of the three; its typical times from the repeats after the
+// count, and the repeats stopped by a newer search, a new text or closing;
+// and counts that must never show for another search than their own.
 
 #include "boxevents.h"
 #include "consolecapture.h"
@@ -67,6 +68,44 @@ int wholeMsOf(const QString &time)
     return ok ? int(ms) : -1;
 }
 
+// A time as the tool tip writes it ("812 µs", "3.45 ms") in nanoseconds, as
+// far as its three digits go; -1 where it is no time.
+double nsOf(const QString &time)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^([0-9.,]+) (ns|\u00b5s|ms)$")).match(time);
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const double value = QLocale().toDouble(match.captured(1), &ok);
+    const double unit = match.captured(2) == QLatin1String("ns") ? 1 : match.captured(2) == QLatin1String("ms") ? 1e6 : 1e3;
+    return ok ? value * unit : -1;
+}
+
+// "1.34 µs, median over 1,001 runs, 1.20 µs–9.82 µs", read back; runs -1
+// where the text is not of that form.
+struct Typical
+{
+    double median = -1;
+    int runs = -1;
+    double min = -1;
+    double max = -1;
+};
+
+Typical typicalIn(const QString &text)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^(.+), median over ([0-9,]+) runs, (.+)\u2013(.+)$")).match(text);
+    Typical typical;
+    if (!match.hasMatch())
+        return typical;
+    typical.median = nsOf(match.captured(1));
+    typical.runs = QLocale().toInt(match.captured(2));
+    typical.min = nsOf(match.captured(3));
+    typical.max = nsOf(match.captured(4));
+    return typical;
+}
+
 bool counting(StringMatcherProbe &probe)
 {
     for (int i = 0; i < 3; ++i) {
@@ -74,6 +113,23 @@ bool counting(StringMatcherProbe &probe)
             return true;
     }
     return false;
+}
+
+// A count or repeats under way for any of the three.
+bool busy(StringMatcherProbe &probe)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString tip = resultOf(probe, i)->toolTip();
+        if (tip.contains(QStringLiteral("counting")) || tip.contains(QStringLiteral("repeating")))
+            return true;
+    }
+    return false;
+}
+
+// Repeats that go on until they are stopped.
+void repeatWithoutEnd(StringMatcherProbe &probe)
+{
+    probe.repeatRule() = RepeatRule::exactly(std::numeric_limits<int>::max());
 }
 
 // Every tool tip a label is given, in order.
@@ -109,6 +165,9 @@ private slots:
     void supersededCountNeverShows();
     void newTextDropsCount();
     void closeWhileCounting();
+    void stopDuringRepeats_data();
+    void stopDuringRepeats();
+    void textsSearchedFromFiles();
 };
 
 void tst_Figures::notRunYet()
@@ -139,8 +198,9 @@ void tst_Figures::typedText_data()
 }
 
 // Typed into the boxes, searched with each button's slot: the tool tip's
-// comparisons are the textbook's, and its times agree with the label's and
-// the statistics' whole milliseconds.
+// comparisons are the textbook's, its times of this search agree with the
+// label's and the statistics' whole milliseconds, and its typical times are
+// there, over 5 to 1,001 runs, each median between its minimum and maximum.
 void tst_Figures::typedText()
 {
     QFETCH(QString, message);
@@ -158,7 +218,7 @@ void tst_Figures::typedText()
     const bool found = !reference.positions.isEmpty();
     for (int i = 0; i < 3; ++i) {
         startSearch(window, i);
-        QTRY_VERIFY(!counting(probe));
+        QTRY_VERIFY(!busy(probe));
         const QString tip = resultOf(probe, i)->toolTip();
         const QString context = QStringLiteral("%1: %2").arg(algorithm(i).name, tip);
         QCOMPARE(resultOf(probe, i)->accessibleDescription(), tip);
@@ -173,9 +233,30 @@ void tst_Figures::typedText()
         QVERIFY2(tip.contains(found ? QStringLiteral(", found") : QStringLiteral("not found")), qPrintable(context));
         QCOMPARE(field(tip, QStringLiteral("Matches")), QString::number(reference.positions.size()));
 
-        const QString wholeSearch = field(tip, QStringLiteral("Whole search"));
+        QVERIFY2(field(tip, QStringLiteral("Searched message"))
+                     == QStringLiteral("typed (%1 characters)").arg(message.size()), qPrintable(context));
+        QVERIFY2(field(tip, QStringLiteral("Searched pattern"))
+                     == QStringLiteral("typed (%1 characters)").arg(pattern.size()), qPrintable(context));
+
+        // Typical times where this search took the same reading, none elsewhere.
+        const bool wholeTimed = all || !found;
+        for (const auto &[heading, wanted] : {std::pair{QStringLiteral("First match, typical"), found},
+                                              std::pair{QStringLiteral("Whole search, typical"), wholeTimed}}) {
+            const QString text = field(tip, heading);
+            QVERIFY2(text.isEmpty() != wanted, qPrintable(context));
+            if (!wanted)
+                continue;
+            const Typical typical = typicalIn(text);
+            QVERIFY2(typical.runs >= 5 && typical.runs <= 1001, qPrintable(context));
+            QVERIFY2(0 <= typical.min && typical.min <= typical.median && typical.median <= typical.max,
+                     qPrintable(context));
+        }
+        QVERIFY2(field(tip, QStringLiteral("Time per comparison")).endsWith(QStringLiteral(" (typical median / comparisons)")),
+                 qPrintable(context));
+
+        const QString wholeSearch = field(tip, QStringLiteral("Whole search, this search"));
         if (found) {
-            const QString first = field(tip, QStringLiteral("First match"));
+            const QString first = field(tip, QStringLiteral("First match, this search"));
             QVERIFY2(first.endsWith(QStringLiteral(", at position %1").arg(reference.positions.first() + 1)),
                      qPrintable(context));
             const int column = algorithm(i).column;
@@ -187,7 +268,7 @@ void tst_Figures::typedText()
             else
                 QVERIFY2(wholeSearch.startsWith(QStringLiteral("not timed")), qPrintable(context));
         } else {
-            QVERIFY2(field(tip, QStringLiteral("First match")).isEmpty(), qPrintable(context));
+            QVERIFY2(field(tip, QStringLiteral("First match, this search")).isEmpty(), qPrintable(context));
             QVERIFY2(wholeMsOf(wholeSearch) >= 0, qPrintable(context));
         }
     }
@@ -201,14 +282,14 @@ void tst_Figures::notFoundKeepsLabel()
     typeInto(probe.patternBox(), QStringLiteral("needle"));
     for (int i = 0; i < 3; ++i) {
         startSearch(window, i);
-        QTRY_VERIFY(!counting(probe));
+        QTRY_VERIFY(!busy(probe));
         const QString label = resultOf(probe, i)->text();
         const QString foundTip = resultOf(probe, i)->toolTip();
         QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
 
         probe.patternText() = QStringLiteral("pin");
         startSearch(window, i);
-        QTRY_VERIFY(!counting(probe));
+        QTRY_VERIFY(!busy(probe));
         QCOMPARE(resultOf(probe, i)->text(), label);
         const QString tip = resultOf(probe, i)->toolTip();
         QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
@@ -243,7 +324,7 @@ void tst_Figures::tableMarksFewest()
     qint64 counts[3];
     for (int i = 0; i < 3; ++i) {
         startSearch(window, i);
-        QTRY_VERIFY(!counting(probe));
+        QTRY_VERIFY(!busy(probe));
         counts[i] = comparisonsIn(resultOf(probe, i)->toolTip());
     }
     QVERIFY2(counts[2] < counts[0] && counts[2] < counts[1],
@@ -251,7 +332,10 @@ void tst_Figures::tableMarksFewest()
     const QString table = probe.resultsLabel()->toolTip();
     QVERIFY(Qt::mightBeRichText(table));
     QCOMPARE(markedColumns(table, QStringLiteral("Comparisons"), QStringLiteral("fewest")), QList<int>{2});
-    QCOMPARE(markedColumns(table, QStringLiteral("First match"), QStringLiteral("shortest")).size() >= 1, true);
+    // Shortest beyond noise, or within noise of each other: one or the other.
+    const bool noise = table.contains(QStringLiteral("The first-match times are within noise of each other"));
+    QVERIFY2(markedColumns(table, QStringLiteral("First match, typical"), QStringLiteral("shortest")).size() == (noise ? 0 : 1),
+             qPrintable(table));
     // In the window's order, as the headings stand.
     const int naive = table.indexOf(QStringLiteral("<th>Naive/Brute Force</th>"));
     const int knuth = table.indexOf(QStringLiteral("<th>Knuth Morris Pratt</th>"));
@@ -268,12 +352,12 @@ void tst_Figures::tableSaysNotComparable()
     typeInto(probe.patternBox(), QStringLiteral("bc"));
     startSearch(window, 0);
     startSearch(window, 1);
-    QTRY_VERIFY(!counting(probe));
+    QTRY_VERIFY(!busy(probe));
     QVERIFY(!probe.resultsLabel()->toolTip().contains(QStringLiteral("do not compare")));
 
     probe.searchAllBox()->setChecked(true);
     startSearch(window, 2);
-    QTRY_VERIFY(!counting(probe));
+    QTRY_VERIFY(!busy(probe));
     QString table = probe.resultsLabel()->toolTip();
     QVERIFY2(table.contains(QStringLiteral("in different modes")), qPrintable(table));
     QVERIFY(!table.contains(QStringLiteral("on different texts")));
@@ -281,7 +365,7 @@ void tst_Figures::tableSaysNotComparable()
 
     typeInto(probe.patternBox(), QStringLiteral("a"));
     startSearch(window, 1);
-    QTRY_VERIFY(!counting(probe));
+    QTRY_VERIFY(!busy(probe));
     table = probe.resultsLabel()->toolTip();
     QVERIFY2(table.contains(QStringLiteral("on different texts")), qPrintable(table));
 }
@@ -314,7 +398,7 @@ void tst_Figures::supersededCountNeverShows()
     startSearch(window, 0);
     probe.searchAllBox()->setChecked(secondAll);
     startSearch(window, second);
-    QTRY_VERIFY_WITH_TIMEOUT(!counting(probe), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(probe), 30000);
     // The stopped count was joined; whatever wake-up it sent comes in now.
     QCoreApplication::processEvents();
 
@@ -363,6 +447,97 @@ void tst_Figures::closeWhileCounting()
              qPrintable(probe.naiveResult()->toolTip()));
     delete window;
     QCoreApplication::processEvents(); // a wake-up sent before the stop finds no window
+}
+
+void tst_Figures::stopDuringRepeats_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("newer-search") << "search" << "a newer search came first";
+    QTest::newRow("new-text") << "type" << "the text changed";
+    QTest::newRow("closed") << "close" << "the window was closed";
+}
+
+// Repeats that would go on without end, stopped once the count is in: the
+// tool tip says why it has no typical times, and keeps this search's.
+void tst_Figures::stopDuringRepeats()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, reason);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    repeatWithoutEnd(probe);
+    typeInto(probe.messageBox(), QStringLiteral("It was the best of times, it was the worst of times"));
+    typeInto(probe.patternBox(), QStringLiteral("times"));
+    startSearch(window, 1);
+    QTRY_VERIFY(!counting(probe));
+    const QString label = probe.knuthResult()->text();
+    QString tip = probe.knuthResult()->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("Typical: repeating the search\u2026")), qPrintable(tip));
+    QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
+
+    if (stop == QLatin1String("search"))
+        startSearch(window, 2);
+    else if (stop == QLatin1String("type"))
+        typeInto(probe.patternBox(), QStringLiteral("s"));
+    else
+        QVERIFY(window.close());
+    tip = probe.knuthResult()->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("Typical: not timed, ") + reason), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("First match, this search: ")) && !tip.contains(QStringLiteral("typical:")),
+             qPrintable(tip));
+    QCOMPARE(probe.knuthResult()->text(), label);
+    // The stopped repeats were joined; whatever wake-up they sent comes in now.
+    QCoreApplication::processEvents();
+    QVERIFY(probe.knuthResult()->toolTip().contains(QStringLiteral("Typical: not timed, ") + reason));
+    if (stop == QLatin1String("search")) {
+        QVERIFY2(probe.boyerResult()->toolTip().contains(QStringLiteral("Typical: repeating")),
+                 qPrintable(probe.boyerResult()->toolTip()));
+        QVERIFY(window.close());
+        QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("Typical: not timed, the window was closed")));
+    }
+}
+
+// The boxes still show the typed text after a load: the tool tip names the
+// file the search ran on, and the typed text once it is typed over.
+void tst_Figures::textsSearchedFromFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    const QString messagePath = write(QStringLiteral("tongue twister.txt"),
+                                      "She sells sea shells on the sea shore;\nthe shells she sells are sea shells.\n");
+    const QString patternPath = write(QStringLiteral("pattern"), "sea shore;\n");
+    QVERIFY(!messagePath.isEmpty() && !patternPath.isEmpty());
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    typeInto(probe.messageBox(), QStringLiteral("sea"));
+    typeInto(probe.patternBox(), QStringLiteral("sea"));
+    window.readFile(messagePath, QStringLiteral("message"));
+    window.readFile(patternPath, QStringLiteral("pattern"));
+    startSearch(window, 2);
+    QTRY_VERIFY(!busy(probe));
+    QString tip = probe.boyerResult()->toolTip();
+    QCOMPARE(field(tip, QStringLiteral("Searched message")),
+             QStringLiteral("tongue twister.txt (76 characters, from a file)"));
+    QCOMPARE(field(tip, QStringLiteral("Searched pattern")),
+             QStringLiteral("pattern (11 characters, from a file, ends in a line break)"));
+    QVERIFY2(probe.boyerResult()->text().endsWith(QStringLiteral("Position: 29")), qPrintable(tip));
+
+    typeInto(probe.patternBox(), QStringLiteral("s"));
+    startSearch(window, 2);
+    QTRY_VERIFY(!busy(probe));
+    tip = probe.boyerResult()->toolTip();
+    QCOMPARE(field(tip, QStringLiteral("Searched message")),
+             QStringLiteral("tongue twister.txt (76 characters, from a file)"));
+    QCOMPARE(field(tip, QStringLiteral("Searched pattern")), QStringLiteral("typed (4 characters)"));
 }
 
 QTEST_MAIN(tst_Figures)

@@ -7,14 +7,13 @@
 #include "algorithmtable.h"
 #include "comparisoncounts.h"
 #include "memorylimit.h"
+#include "randomtexts.h"
 #include "searchreference.h"
 #include "searchtrace.h"
 
 #include <QtTest>
 
 #include <atomic>
-#include <iterator>
-#include <random>
 #include <thread>
 
 namespace {
@@ -243,21 +242,14 @@ void tst_Trace::tellingCases()
 // included, patterns cut from the message or made up.
 void tst_Trace::randomTexts()
 {
-    const QString pieces[] = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
-    std::mt19937 random(20261226u);
-    const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
-    const auto randomText = [&](int letters, int length) {
-        QString text;
-        while (text.size() < length)
-            text += pieces[below(letters)];
-        return text;
-    };
+    const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
+    RandomTexts random(20261226u);
     for (int c = 0; c < 1500; ++c) {
-        const int letters = 2 + below(int(std::size(pieces)) - 1);
-        const QString message = randomText(letters, below(150));
-        const QString pattern = below(3) == 0 && !message.isEmpty()
-            ? message.mid(below(int(message.size())), 1 + below(10))
-            : randomText(letters, 1 + below(6));
+        const QStringList alphabet = pieces.mid(0, 2 + random.below(int(pieces.size()) - 1));
+        const QString message = random.text(alphabet, random.below(150));
+        const QString pattern = random.below(3) == 0 && !message.isEmpty()
+            ? message.mid(random.below(int(message.size())), 1 + random.below(10))
+            : random.text(alphabet, 1 + random.below(6));
         for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
             for (const bool all : {true, false}) {
                 const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all));

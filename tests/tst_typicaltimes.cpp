@@ -7,7 +7,9 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -43,6 +45,7 @@ private slots:
     void stopDuringRepeats_data();
     void stopDuringRepeats();
     void outOfMemory();
+    void stopFromAnotherThread();
     void ownSearches_data();
     void ownSearches();
 };
@@ -182,6 +185,30 @@ void tst_TypicalTimes::outOfMemory()
     QCOMPARE(made, 3);
     QCOMPARE(repeated.runs, 0);
     QVERIFY(!repeated.firstMatchNs && !repeated.totalNs);
+}
+
+// As the window stops them: the program's own search repeated without end
+// on a thread of its own, stopped from this one, and joined. The sanitizer
+// build checks the hand-off of the flag and of the texts' shared copies.
+void tst_TypicalTimes::stopFromAnotherThread()
+{
+    const QString message(qsizetype(1) << 16, QLatin1Char('a'));
+    const QString pattern = QStringLiteral("aab");
+    std::atomic<bool> stop(false);
+    std::atomic<int> runs(0);
+    RepeatedTimes repeated;
+    std::thread worker([&, message, pattern] {
+        repeated = repeatRuns(
+            [&] {
+                runs.fetch_add(1, std::memory_order_relaxed);
+                return timeOnce(SearchAlgorithm::Naive, message, pattern, SearchMode::AllMatches);
+            },
+            RepeatRule::exactly(std::numeric_limits<int>::max()), &stop);
+    });
+    QTRY_VERIFY(runs.load(std::memory_order_relaxed) >= 3);
+    stop.store(true);
+    worker.join();
+    QCOMPARE(repeated.outcome, RepeatOutcome::Stopped);
 }
 
 void tst_TypicalTimes::ownSearches_data()

@@ -49,6 +49,7 @@ struct StringMatcherProbe
 
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }
+    RepeatRule &repeatRule() { return w.repeatRule; }
 
     QPushButton *boyerButton() const { return w.boyerButton; }
     QPushButton *knuthButton() const { return w.knuthButton; }

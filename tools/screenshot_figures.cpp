@@ -53,13 +53,17 @@ int main(int argc, char **argv)
     typeInto(patternBox, QStringLiteral("the age"));
     window.findChild<QCheckBox *>()->setChecked(true);
     QLabel *results = labelStartingWith(window, QStringLiteral("Results"));
-    // One search after the other, as a user clicks them, each count coming in
-    // from its worker before the next search.
+    // One search after the other, as a user clicks them, each count and each
+    // search's typical times coming in from the worker before the next search.
     std::cerr.setstate(std::ios::failbit); // the searches' log is of no use here
     for (int (StringMatcher::*search)() :
          {&StringMatcher::startNaiveSearch, &StringMatcher::startKnuthSearch, &StringMatcher::startBoyerSearch}) {
         (window.*search)();
-        for (int wait = 0; wait < 500 && results->toolTip().contains(QStringLiteral("counting")); ++wait) {
+        const auto busy = [results] {
+            const QString table = results->toolTip();
+            return table.contains(QStringLiteral("counting")) || table.contains(QStringLiteral("repeating"));
+        };
+        for (int wait = 0; wait < 500 && busy(); ++wait) {
             QApplication::processEvents();
             QThread::msleep(10);
         }

@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "timings.h"
+#include "traces.h"
 
 #include <QCoreApplication>
 
@@ -29,8 +30,8 @@ const QStringList toolkitFlags = {
 };
 
 // The program's own options that take a value.
-const QStringList ownOptionsWithValue = {QStringLiteral("runs"), QStringLiteral("format"),
-                                         QStringLiteral("pattern")};
+const QStringList ownOptionsWithValue = {QStringLiteral("runs"), QStringLiteral("format"), QStringLiteral("pattern"),
+                                         QStringLiteral("message"), QStringLiteral("algorithm")};
 
 // The arguments without the toolkit's options and their values; everything
 // after "--" is a file name and stays.
@@ -73,6 +74,9 @@ const QString allOption = QStringLiteral("all");
 const QString runsOption = QStringLiteral("runs");
 const QString formatOption = QStringLiteral("format");
 const QString patternOption = QStringLiteral("pattern");
+const QString messageOption = QStringLiteral("message");
+const QString traceOption = QStringLiteral("trace");
+const QString algorithmOption = QStringLiteral("algorithm");
 const QString helpOption = QStringLiteral("help");
 
 void print(FILE *stream, const QString &text)
@@ -98,8 +102,12 @@ CommandLine::CommandLine(const QStringList &arguments)
         "Compares three exact string searches: naive, Knuth-Morris-Pratt and Boyer-Moore-Horspool.\n"
         "With no arguments, opens the window; with files, opens it with the message and the pattern\n"
         "loaded from them. With --compare, prints each search's figures and opens no window:\n"
-        "  stringsearch --compare [--all] [--runs N] [--format text|csv|json] MESSAGE-FILE\n"
-        "               (PATTERN-FILE | --pattern TEXT)"));
+        "  stringsearch --compare [--all] [--runs N] [--format text|csv|json]\n"
+        "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)\n"
+        "With --trace, prints each search's steps: at each alignment of the pattern, the characters\n"
+        "compared in order, equal or not, and why the pattern moved on as far as it did:\n"
+        "  stringsearch --trace [--all] [--algorithm naive|kmp|horspool] [--format text|json]\n"
+        "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)"));
     // Qt's help option, less "-?" and "--help-all": this program has no
     // Qt options of its own to list.
     parser.addOption(QCommandLineOption({QStringLiteral("h"), helpOption},
@@ -108,20 +116,33 @@ CommandLine::CommandLine(const QStringList &arguments)
     parser.addOption(QCommandLineOption(compareOption,
                                         QStringLiteral("Prints the three searches' figures instead of "
                                                        "opening the window.")));
-    parser.addOption(QCommandLineOption(allOption, QStringLiteral("With --compare: finds every match, "
-                                                                  "not only the first.")));
+    parser.addOption(QCommandLineOption(traceOption,
+                                        QStringLiteral("Prints each search's steps instead of opening the "
+                                                       "window.")));
+    parser.addOption(QCommandLineOption(allOption, QStringLiteral("With --compare or --trace: finds every "
+                                                                  "match, not only the first.")));
     parser.addOption(QCommandLineOption(runsOption,
                                         QStringLiteral("With --compare: runs each search N times "
                                                        "(default 5)."),
                                         QStringLiteral("N")));
     parser.addOption(QCommandLineOption(formatOption,
                                         QStringLiteral("With --compare: text (a table, the default), "
-                                                       "csv or json."),
+                                                       "csv or json; with --trace: text (the default) or "
+                                                       "json."),
                                         QStringLiteral("FORMAT")));
     parser.addOption(QCommandLineOption(patternOption,
-                                        QStringLiteral("With --compare: searches for TEXT instead of "
-                                                       "a pattern file's text."),
+                                        QStringLiteral("With --compare or --trace: searches for TEXT "
+                                                       "instead of a pattern file's text."),
                                         QStringLiteral("TEXT")));
+    parser.addOption(QCommandLineOption(messageOption,
+                                        QStringLiteral("With --compare or --trace: searches through TEXT "
+                                                       "instead of a message file's text."),
+                                        QStringLiteral("TEXT")));
+    parser.addOption(QCommandLineOption(algorithmOption,
+                                        QStringLiteral("With --trace: traces only naive, kmp "
+                                                       "(Knuth-Morris-Pratt) or horspool "
+                                                       "(Boyer-Moore-Horspool)."),
+                                        QStringLiteral("NAME")));
     parser.addPositionalArgument(QStringLiteral("MESSAGE-FILE"),
                                  QStringLiteral("The text to search through, loaded as MBrowse loads it."),
                                  QStringLiteral("[MESSAGE-FILE"));
@@ -151,15 +172,37 @@ void CommandLine::readOptions(const QStringList &arguments)
         chosen = Action::Version;
         return;
     }
-    if (parser.isSet(compareOption)) {
-        readTimingRequest();
+    if (parser.isSet(compareOption) && parser.isSet(traceOption)) {
+        fail(QStringLiteral("--compare and --trace go one at a time."));
         return;
     }
-    for (const QString &option : {allOption, runsOption, formatOption, patternOption}) {
+    if (parser.isSet(compareOption)) {
+        if (parser.isSet(algorithmOption))
+            fail(QStringLiteral("--algorithm goes with --trace."));
+        else
+            readTimingRequest();
+        return;
+    }
+    if (parser.isSet(traceOption)) {
+        if (parser.isSet(runsOption))
+            fail(QStringLiteral("--runs goes with --compare."));
+        else
+            readTraceRequest();
+        return;
+    }
+    for (const QString &option : {allOption, formatOption, patternOption, messageOption}) {
         if (parser.isSet(option)) {
-            fail(QStringLiteral("--%1 goes with --compare.").arg(option));
+            fail(QStringLiteral("--%1 goes with --compare or --trace.").arg(option));
             return;
         }
+    }
+    if (parser.isSet(runsOption)) {
+        fail(QStringLiteral("--runs goes with --compare."));
+        return;
+    }
+    if (parser.isSet(algorithmOption)) {
+        fail(QStringLiteral("--algorithm goes with --trace."));
+        return;
     }
     namedFiles = parser.positionalArguments();
     if (namedFiles.size() > 2)
@@ -190,27 +233,70 @@ void CommandLine::readTimingRequest()
         return;
     }
 
-    const QStringList files = parser.positionalArguments();
-    const bool patternGiven = parser.isSet(patternOption);
-    const qsizetype wanted = patternGiven ? 1 : 2;
-    if (files.isEmpty()) {
-        fail(QStringLiteral("--compare needs a message file."));
+    if (readTexts(compareOption, request.messageFile, request.messageText, request.patternFile, request.patternText))
+        chosen = Action::Compare;
+}
+
+void CommandLine::readTraceRequest()
+{
+    traceRequest.all = parser.isSet(allOption);
+    const QString format = parser.value(formatOption);
+    if (format.isEmpty() || format == QLatin1String("text"))
+        traceRequest.format = TraceFormat::Text;
+    else if (format == QLatin1String("json"))
+        traceRequest.format = TraceFormat::Json;
+    else {
+        fail(QStringLiteral("--format takes text or json with --trace, not '%1'.").arg(format));
         return;
     }
+    if (parser.isSet(algorithmOption)) {
+        const QString name = parser.value(algorithmOption);
+        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+            if (name == QLatin1String(namesOf(algorithm).shortName))
+                traceRequest.algorithm = algorithm;
+        }
+        if (!traceRequest.algorithm) {
+            fail(QStringLiteral("--algorithm takes naive, kmp or horspool, not '%1'.").arg(name));
+            return;
+        }
+    }
+    if (readTexts(traceOption, traceRequest.messageFile, traceRequest.messageText, traceRequest.patternFile,
+                  traceRequest.patternText))
+        chosen = Action::Trace;
+}
+
+// The texts of --compare or --trace (action): the message file or --message,
+// then the pattern file or --pattern; false, with the mistake, where the
+// files named are too few or too many.
+bool CommandLine::readTexts(const QString &action, QString &messageFile, std::optional<QString> &messageText,
+                            QString &patternFile, std::optional<QString> &patternText)
+{
+    const QStringList files = parser.positionalArguments();
+    const bool messageGiven = parser.isSet(messageOption);
+    const bool patternGiven = parser.isSet(patternOption);
+    const qsizetype wanted = (messageGiven ? 0 : 1) + (patternGiven ? 0 : 1);
+    if (!messageGiven && files.isEmpty()) {
+        fail(QStringLiteral("--%1 needs a message file or --message.").arg(action));
+        return false;
+    }
     if (files.size() < wanted) {
-        fail(QStringLiteral("--compare needs a pattern file or --pattern."));
-        return;
+        fail(QStringLiteral("--%1 needs a pattern file or --pattern.").arg(action));
+        return false;
     }
     if (files.size() > wanted) {
         fail(QStringLiteral("Unexpected argument '%1'.").arg(files.at(wanted)));
-        return;
+        return false;
     }
-    request.messageFile = files.at(0);
-    if (patternGiven)
-        request.patternText = parser.value(patternOption);
+    qsizetype next = 0;
+    if (messageGiven)
+        messageText = parser.value(messageOption);
     else
-        request.patternFile = files.at(1);
-    chosen = Action::Compare;
+        messageFile = files.at(next++);
+    if (patternGiven)
+        patternText = parser.value(patternOption);
+    else
+        patternFile = files.at(next);
+    return true;
 }
 
 int CommandLine::runWithoutWindow() const
@@ -225,6 +311,8 @@ int CommandLine::runWithoutWindow() const
         return 0;
     case Action::Compare:
         return runTimings(request);
+    case Action::Trace:
+        return runTraces(traceRequest);
     case Action::Window: // main's to open; reaching here is a mistake of ours
     case Action::Mistake:
         break;

@@ -2,18 +2,19 @@
 #define COMMANDLINE_H
 
 #include "timingrequest.h"
+#include "tracerequest.h"
 
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
 // The program's own options. Parsed before any application object exists,
-// since only the window needs a display: --help, --version, a mistake and
-// --compare are handled under a QCoreApplication.
+// since only the window needs a display: --help, --version, a mistake,
+// --compare and --trace are handled under a QCoreApplication.
 class CommandLine
 {
 public:
-    enum class Action { Window, Help, Version, Compare, Mistake };
+    enum class Action { Window, Help, Version, Compare, Trace, Mistake };
 
     // The whole command line, the program's name first.
     explicit CommandLine(const QStringList &arguments);
@@ -28,22 +29,29 @@ public:
     // For --compare.
     const TimingRequest &timing() const { return request; }
 
+    // For --trace.
+    const TraceRequest &trace() const { return traceRequest; }
+
     // What went wrong, for Mistake.
     const QString &mistake() const { return mistakeText; }
 
-    // Help, version or mistake printed, or the timings run; the exit
+    // Help, version or mistake printed, or the timings or traces run; the exit
     // status. Needs a QCoreApplication, whose name the texts use.
     int runWithoutWindow() const;
 
 private:
     void readOptions(const QStringList &arguments);
     void readTimingRequest();
+    void readTraceRequest();
+    bool readTexts(const QString &action, QString &messageFile, std::optional<QString> &messageText,
+                   QString &patternFile, std::optional<QString> &patternText);
     void fail(const QString &text);
 
     QCommandLineParser parser;
     Action chosen = Action::Window;
     QStringList namedFiles;
     TimingRequest request;
+    TraceRequest traceRequest;
     QString mistakeText;
 };
 

@@ -25,7 +25,8 @@ struct AlgorithmFigures
 // in the window's order.
 struct TimingFigures
 {
-    QString messageFile;
+    std::optional<QString> messageFile; // none where the message was given as text
+    std::optional<QString> message;     // the message given as text
     std::optional<QString> patternFile; // none where the pattern was given as text
     std::optional<QString> pattern;     // the pattern given as text
     qint64 messageLength = 0;           // UTF-16 code units, as in the window

@@ -80,7 +80,7 @@ QByteArray json(const TimingFigures &figures)
         });
     }
     QJsonObject top{
-        {QStringLiteral("message_file"), figures.messageFile},
+        {QStringLiteral("message_file"), figures.messageFile ? QJsonValue(*figures.messageFile) : QJsonValue::Null},
         {QStringLiteral("pattern_file"), figures.patternFile ? QJsonValue(*figures.patternFile) : QJsonValue::Null},
         {QStringLiteral("message_length"), figures.messageLength},
         {QStringLiteral("pattern_length"), figures.patternLength},
@@ -88,6 +88,8 @@ QByteArray json(const TimingFigures &figures)
         {QStringLiteral("runs"), figures.runs},
         {QStringLiteral("algorithms"), algorithms},
     };
+    if (figures.message)
+        top.insert(QStringLiteral("message"), *figures.message);
     if (figures.pattern)
         top.insert(QStringLiteral("pattern"), *figures.pattern);
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
@@ -134,7 +136,10 @@ QString characters(qint64 count)
 QByteArray text(const TimingFigures &figures)
 {
     QString out;
-    out += QStringLiteral("Message: %1, %2\n").arg(figures.messageFile, characters(figures.messageLength));
+    if (figures.message)
+        out += QStringLiteral("Message: \"%1\", %2\n").arg(onOneLine(*figures.message), characters(figures.messageLength));
+    else
+        out += QStringLiteral("Message: %1, %2\n").arg(*figures.messageFile, characters(figures.messageLength));
     if (figures.pattern)
         out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
     else

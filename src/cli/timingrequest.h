@@ -12,7 +12,8 @@ enum class FigureFormat { Text, Csv, Json };
 // One timing run of the three searches (--compare), as the command line asks for it.
 struct TimingRequest
 {
-    QString messageFile;
+    QString messageFile;                // where the message is not given as text
+    std::optional<QString> messageText; // --message
     QString patternFile;                // where the pattern is not given as text
     std::optional<QString> patternText; // --pattern
     bool all = false;                   // every match, not only the first

@@ -3,8 +3,8 @@
 
 #include "timings.h"
 #include "comparisoncounts.h"
+#include "loadedtexts.h"
 #include "timingoutput.h"
-#include "textfile.h"
 #include "timedsearches.h"
 #include "typicaltimes.h"
 
@@ -17,18 +17,6 @@
 #include <new>
 
 namespace {
-
-// The text of a file, or the reason in the words of the window's warning.
-bool load(const QString &path, QString &text, QString &failure)
-{
-    TextFileResult read = readTextFile(path);
-    if (read.status != TextFileResult::Status::Read) {
-        failure = QCoreApplication::translate("StringMatcher", "Cannot read file %1: %2").arg(path, read.reason);
-        return false;
-    }
-    text = std::move(read.text);
-    return true;
-}
 
 // What the runs of one algorithm have measured so far.
 struct Measurements
@@ -58,11 +46,8 @@ TimingOutcome timeSearches(const TimingRequest &request)
     TimingOutcome outcome;
     QString message;
     QString pattern;
-    if (!load(request.messageFile, message, outcome.failure))
-        return outcome;
-    if (request.patternText)
-        pattern = *request.patternText;
-    else if (!load(request.patternFile, pattern, outcome.failure))
+    if (!loadText(request.messageFile, request.messageText, message, outcome.failure)
+        || !loadText(request.patternFile, request.patternText, pattern, outcome.failure))
         return outcome;
 
     const SearchMode mode = request.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
@@ -85,7 +70,10 @@ TimingOutcome timeSearches(const TimingRequest &request)
     }
 
     TimingFigures figures;
-    figures.messageFile = request.messageFile;
+    if (request.messageText)
+        figures.message = *request.messageText;
+    else
+        figures.messageFile = request.messageFile;
     if (request.patternText)
         figures.pattern = *request.patternText;
     else

@@ -24,9 +24,11 @@ std::optional<Spread> spreadOf(QList<qint64> samples)
 
 TypicalTimes::TypicalTimes(const RepeatRule &rule) : rule(rule)
 {
-    // Room for every run the rule allows, so that taking a run allocates nothing.
-    firstMatchReadings.reserve(qMax(rule.mostRuns, 0));
-    totalReadings.reserve(qMax(rule.mostRuns, 0));
+    // Room for every run the window's rule allows, so that taking a run
+    // allocates nothing between the runs; a longer rule grows as it goes.
+    const int room = qBound(0, rule.mostRuns, 4096);
+    firstMatchReadings.reserve(room);
+    totalReadings.reserve(room);
 }
 
 void TypicalTimes::take(const RunReadings &run)

@@ -43,6 +43,7 @@ StringMatcher::StringMatcher(QWidget *)
     createWidgets();
     connectSignals();
     nameForAssistiveTools();
+    addStepsShortcut();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');
@@ -51,11 +52,13 @@ StringMatcher::StringMatcher(QWidget *)
     showFigures();
 }
 
-// The count holds its own share of the texts; it only has to stop, which it
-// hears within milliseconds.
+// The count and the repeats hold their own share of the texts; they only
+// have to stop. A count hears it within milliseconds, the repeats once the
+// run under way has ended.
 StringMatcher::~StringMatcher()
 {
     countJob.stop();
+    repeatJob.stop();
 }
 
 // Creation order is the focus and stacking order.
@@ -161,13 +164,14 @@ bool StringMatcher::copyBoxText(myTextEdit *box, QString &text, const QString &w
 }
 
 // A text that differs from the stored one makes the figures of earlier
-// searches belong to other texts, and any count of them moot. A box's text
-// is compared, since a key that changes nothing still copies it.
+// searches belong to other texts, and any count or repeats of them moot. A
+// box's text is compared, since a key that changes nothing still copies it.
 void StringMatcher::takeText(QString &stored, QString text)
 {
     if (text == stored)
         return;
     replaceText(stored, std::move(text));
+    (&stored == &messageText ? messageFrom : patternFrom).clear(); // typed over any file
 }
 
 // A loaded text counts as another text unseen: comparing it with the stored
@@ -176,7 +180,9 @@ void StringMatcher::replaceText(QString &stored, QString text)
 {
     stored = std::move(text);
     ++textsVersion;
-    stopCount(tr("the text changed"));
+    stopWorker(tr("the text changed"));
+    if (stepsDialog)
+        stepsDialog->textsChanged(tr("the text changed"));
 }
 
 void StringMatcher::mousePressEvent(QMouseEvent *event)
@@ -212,6 +218,10 @@ void StringMatcher::paintEvent(QPaintEvent *event)
 
 void StringMatcher::closeEvent(QCloseEvent *event)
 {
-    stopCount(tr("the window was closed"));
+    stopWorker(tr("the window was closed"));
+    if (stepsDialog) {
+        stepsDialog->stopTracing(tr("the window was closed"));
+        stepsDialog->close();
+    }
     QWidget::closeEvent(event);
 }

@@ -6,6 +6,8 @@
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
+#include "stepsdialog.h"
+#include "typicaltimes.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -73,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend struct StringMatcherProbe; // lets the tests read the state below
@@ -90,10 +93,17 @@ private:
     // The figures behind the result labels (stringmatcher_figures.cpp)
     void keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted);
     void startCount(SearchAlgorithm algorithm);
-    void stopCount(const QString &reason);
     void takeCount(const ComparisonTally &tally);
+    void startRepeats(SearchAlgorithm algorithm);
+    void takeRepeats(const RepeatedTimes &times);
+    void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
+    // The steps dialog and the figures' context menu (stringmatcher_steps.cpp)
+    void addStepsShortcut();
+    void showSteps(SearchAlgorithm algorithm);
+    LatestSearch latestSearch(SearchAlgorithm algorithm) const;
+    QString copiedFigures(QWidget *label) const;
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
@@ -136,6 +146,9 @@ private:
     // The texts the searches run over
     QString messageText = QStringLiteral(" ");
     QString patternText = QStringLiteral(" ");
+    // The name of the file each was loaded from; empty where typed
+    QString messageFrom;
+    QString patternFrom;
 
     QPushButton *boyerButton = nullptr;
     QPushButton *knuthButton = nullptr;
@@ -181,10 +194,20 @@ private:
     SearchFigures latestFigures[3];
     quint64 textsVersion = 0; // goes up with every change of either text
 
-    // The comparison count that runs beside the window, if any: at most one,
-    // of the latest search
+    // The work beside the window, of the latest search only: its comparison
+    // count, then its repeats for the typical times; at most one of the two
+    // runs at a time
     BackgroundJob<ComparisonTally> countJob;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
+    BackgroundJob<RepeatedTimes> repeatJob;
+    SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
+    RepeatRule repeatRule; // how often; the tests may ask for runs without end
+    QString stoppingFor; // while stopWorker runs: why no repeats may start
+
+    // "Show the steps…": a window of its own, made when first asked for, and
+    // the algorithm it opens at from Ctrl+T and "Results", the latest searched
+    std::unique_ptr<StepsDialog> stepsDialog;
+    SearchAlgorithm latestAlgorithm = SearchAlgorithm::Naive;
 };
 
 #endif // STRINGMATCHER_H

@@ -173,9 +173,12 @@ void writeLatin1(std::ostream &out, const QString &text)
 // then returns 0.
 int StringMatcher::present(const SearchFamily &family)
 {
-    // A count left running would share the processor and its memory with
-    // the timed search.
-    stopCount(tr("a newer search came first"));
+    // A count or repeats left running would share the processor and its
+    // memory with the timed search.
+    stopWorker(tr("a newer search came first"));
+    if (stepsDialog)
+        stepsDialog->stopTracing(tr("a newer search came first"));
+    latestAlgorithm = family.algorithm;
     int &firstMs = this->*family.firstMs;
     int &totalMs = this->*family.totalMs;
     MatchList matches;
@@ -186,6 +189,8 @@ int StringMatcher::present(const SearchFamily &family)
         fitted = false; // the partial list is freed already
     }
     keepFigures(family.algorithm, matches, fitted);
+    if (stepsDialog)
+        stepsDialog->searchEnded();
 
     if (family.echoInputs) {
         writeLatin1(std::cerr, messageText);

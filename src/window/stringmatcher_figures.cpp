@@ -1,8 +1,10 @@
-// The figures behind the result labels: each search's exact times, matches
-// and comparisons in its label's tool tip (and accessible description), and
-// the three latest searches side by side in the results label's tool tip.
-// The comparisons are counted after the search, by a job beside the GUI
-// thread, so that neither the window nor the stopwatches wait for them.
+// The figures behind the result labels: each search's exact times, typical
+// times, matches and comparisons in its label's tool tip (and accessible
+// description), and the three latest searches side by side in the results
+// label's tool tip. The comparisons are counted after the search, and then
+// the search is repeated for its typical times (typicaltimes.h), by jobs
+// beside the GUI thread, so that neither the window nor the stopwatches wait
+// for them.
 
 #include "stringmatcher.h"
 
@@ -15,9 +17,14 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.mode = searchMode();
     figures.messageLength = messageText.size();
     figures.texts = textsVersion;
+    figures.messageFile = messageFrom;
+    figures.patternFile = patternFrom;
+    figures.patternLength = patternText.size();
+    figures.patternEndsInLineBreak = patternText.endsWith(QLatin1Char('\n')) || patternText.endsWith(QLatin1Char('\r'));
     if (!fitted) {
         figures.outOfMemory = true;
         figures.count = SearchFigures::Count::NotCounted;
+        figures.repeats = SearchFigures::Repeats::NotTimed;
         latestFigures[int(algorithm)] = figures;
         showFigures();
         return;
@@ -44,25 +51,15 @@ void StringMatcher::startCount(SearchAlgorithm algorithm)
     const bool started = countJob.start(
         [algorithm, message = messageText, pattern = patternText, mode = searchMode()](
             const std::atomic<bool> &stop) { return countComparisons(algorithm, message, pattern, mode, &stop); },
-        [this](const ComparisonTally &tally) { takeCount(tally); });
+        [this](const ComparisonTally &tally) {
+            takeCount(tally);
+            startRepeats(countedAlgorithm);
+        });
     if (!started) {
         figures.count = SearchFigures::Count::NotCounted;
         figures.notCounted = tr("not enough memory");
+        startRepeats(algorithm);
     }
-}
-
-// Stops the running count, if any, and leaves it out of its search's figures.
-// A count that has ended but not yet come in through the event loop is still
-// its own search's, and is taken.
-void StringMatcher::stopCount(const QString &reason)
-{
-    if (!countJob.isRunning() || countJob.deliverIfEnded())
-        return;
-    countJob.stop(); // heard within milliseconds; no result reaches the window from here on
-    SearchFigures &figures = latestFigures[int(countedAlgorithm)];
-    figures.count = SearchFigures::Count::NotCounted;
-    figures.notCounted = reason;
-    showFigures();
 }
 
 void StringMatcher::takeCount(const ComparisonTally &tally)
@@ -85,15 +82,96 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
     showFigures();
 }
 
+// Repeats the search on the same copies of the texts, in the same mode, once
+// its count is in: the count and the repeats never share the processor with
+// each other, and stopWorker stops both before the next timed search.
+void StringMatcher::startRepeats(SearchAlgorithm algorithm)
+{
+    SearchFigures &figures = latestFigures[int(algorithm)];
+    if (!stoppingFor.isEmpty() || figures.texts != textsVersion) {
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = stoppingFor.isEmpty() ? tr("the text changed") : stoppingFor;
+        showFigures();
+        return;
+    }
+    figures.repeats = SearchFigures::Repeats::Repeating;
+    repeatedAlgorithm = algorithm;
+    const bool started = repeatJob.start(
+        [algorithm, message = messageText, pattern = patternText, mode = figures.mode, rule = repeatRule](
+            const std::atomic<bool> &stop) { return repeatSearch(algorithm, message, pattern, mode, &stop, rule); },
+        [this](const RepeatedTimes &times) { takeRepeats(times); });
+    if (!started) {
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("not enough memory");
+    }
+    showFigures();
+}
+
+void StringMatcher::takeRepeats(const RepeatedTimes &times)
+{
+    SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
+    switch (times.outcome) {
+    case RepeatOutcome::Timed:
+        figures.repeats = SearchFigures::Repeats::Timed;
+        figures.typicalRuns = times.runs;
+        figures.typicalFirstMatchNs = times.firstMatchNs;
+        figures.typicalTotalNs = times.totalNs;
+        break;
+    case RepeatOutcome::Stopped:
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("stopped");
+        break;
+    case RepeatOutcome::OutOfMemory:
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("not enough memory");
+        break;
+    }
+    showFigures();
+}
+
+// Stops the running count or repeats, if any, and leaves them out of their
+// search's figures; returns once nothing runs beside the window. A count or
+// repeats that have ended but not yet come in through the event loop are
+// still their own search's, and are taken; a count taken so starts no
+// repeats. A count hears the stop within milliseconds, the repeats when the
+// run under way has ended (a run is a timed search, which reads no flag).
+void StringMatcher::stopWorker(const QString &reason)
+{
+    stoppingFor = reason;
+    if (countJob.isRunning() && !countJob.deliverIfEnded()) {
+        countJob.stop(); // no result reaches the window from here on
+        SearchFigures &figures = latestFigures[int(countedAlgorithm)];
+        figures.count = SearchFigures::Count::NotCounted;
+        figures.notCounted = reason;
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = reason;
+        showFigures();
+    }
+    if (repeatJob.isRunning() && !repeatJob.deliverIfEnded()) {
+        repeatJob.stop();
+        SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = reason;
+        showFigures();
+    }
+    stoppingFor.clear();
+}
+
 void StringMatcher::showFigures()
 {
     QLabel *const results[3] = {naiveResult, knuthResult, boyerResult};
     const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
     const QLocale here = locale();
     for (int i = 0; i < 3; ++i) {
-        const QString text = figuresToolTip(names[i], latestFigures[i], here);
+        QString text = figuresToolTip(names[i], latestFigures[i], here);
+        if (latestFigures[i].ran)
+            text += QLatin1Char('\n') + tr("Right-click for this search's steps, or to copy these figures; "
+                                           "Ctrl+T shows the steps of the latest search.");
         results[i]->setToolTip(text);
         results[i]->setAccessibleDescription(text);
     }
-    resultsLabel->setToolTip(sideBySideTable(names, latestFigures, here));
+    QString table = sideBySideTable(names, latestFigures, here);
+    table.insert(table.lastIndexOf(QLatin1String("</qt>")),
+                 tr("<p>Right-click for the steps of each search (Ctrl+T), or to copy this table.</p>"));
+    resultsLabel->setToolTip(table);
 }

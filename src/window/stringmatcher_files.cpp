@@ -7,6 +7,7 @@
 #include "textfile.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void StringMatcher::setOpenMessageFile()
@@ -46,10 +47,12 @@ void StringMatcher::readFile(const QString &path, QString target)
 
     if (target == "message") {
         replaceText(messageText, std::move(read.text));
+        messageFrom = QFileInfo(path).fileName();
         messageBox->setTextChanged();
         messageEdited = true;
     } else if (target == "pattern") {
         replaceText(patternText, std::move(read.text));
+        patternFrom = QFileInfo(path).fileName();
         patternBox->setTextChanged();
         patternEdited = true;
     }

@@ -1,0 +1,26 @@
+#ifndef TRACEREQUEST_H
+#define TRACEREQUEST_H
+
+#include "searchalgorithm.h"
+
+#include <QString>
+
+#include <optional>
+
+// How the steps of a trace are printed: a textbook's trace for people, or
+// JSON for other programs.
+enum class TraceFormat { Text, Json };
+
+// One trace of the searches (--trace), as the command line asks for it.
+struct TraceRequest
+{
+    QString messageFile;                // where the message is not given as text
+    std::optional<QString> messageText; // --message
+    QString patternFile;                // where the pattern is not given as text
+    std::optional<QString> patternText; // --pattern
+    bool all = false;                   // every match, not only the first
+    std::optional<SearchAlgorithm> algorithm; // --algorithm; none: all three, in the window's order
+    TraceFormat format = TraceFormat::Text;
+};
+
+#endif // TRACEREQUEST_H

@@ -1,0 +1,132 @@
+// The way to each search's steps: a context menu on each result label and on
+// "Results" with "Show the steps…" and "Copy the figures", and Ctrl+T. The
+// steps dialog is a window of its own, not one of the window's widgets; it
+// traces the latest search of an algorithm while its texts are the window's.
+
+#include "stringmatcher.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+// The comparison table of the results label's tool tip as lines of
+// tab-separated cells, its heading and notes as lines of their own, as a
+// spreadsheet takes them.
+QString tabSeparated(const QString &richText)
+{
+    QTextDocument document;
+    document.setHtml(richText);
+    QStringList lines;
+    QTextFrame *root = document.rootFrame();
+    for (QTextFrame::iterator it = root->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    QTextCursor text = cell.firstCursorPosition();
+                    text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    cells << text.selectedText();
+                }
+                lines << cells.join(QLatin1Char('\t'));
+            }
+        } else if (const QTextBlock block = it.currentBlock(); block.isValid() && !block.text().isEmpty()) {
+            lines << block.text();
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// A shortcut of the window's, not one of its widgets.
+void StringMatcher::addStepsShortcut()
+{
+    auto *showStepsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(showStepsKey, &QShortcut::activated, this, [this] { showSteps(latestAlgorithm); });
+}
+
+// Labels take no context menu of their own, so a right click on one comes
+// here; the label under the pointer says whose figures and steps it offers.
+// The labels take no focus: the menu key, pressed on a button or the check
+// box, offers what "Results" offers.
+void StringMatcher::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget *under = event->reason() == QContextMenuEvent::Keyboard ? resultsLabel : childAt(event->pos());
+    SearchAlgorithm algorithm = latestAlgorithm;
+    if (under == naiveResult)
+        algorithm = SearchAlgorithm::Naive;
+    else if (under == knuthResult)
+        algorithm = SearchAlgorithm::KnuthMorrisPratt;
+    else if (under == boyerResult)
+        algorithm = SearchAlgorithm::Horspool;
+    else if (under != resultsLabel) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu;
+    menu.setAccessibleName(QStringLiteral("Figures"));
+    QAction *steps = menu.addAction(tr("Show the steps\u2026") + QStringLiteral("\tCtrl+T"));
+    QAction *copy = menu.addAction(tr("Copy the figures"));
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == steps)
+        showSteps(algorithm);
+    else if (chosen == copy)
+        QGuiApplication::clipboard()->setText(copiedFigures(under));
+    event->accept();
+}
+
+// A result label's tool tip without the hint on how to reach this, or the
+// results label's table, tab-separated.
+QString StringMatcher::copiedFigures(QWidget *label) const
+{
+    const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
+    const QLabel *const results[3] = {naiveResult, knuthResult, boyerResult};
+    for (int i = 0; i < 3; ++i) {
+        if (label == results[i])
+            return figuresToolTip(names[i], latestFigures[i], locale());
+    }
+    return tabSeparated(sideBySideTable(names, latestFigures, locale()));
+}
+
+void StringMatcher::showSteps(SearchAlgorithm algorithm)
+{
+    if (!stepsDialog) {
+        const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
+        stepsDialog = std::make_unique<StepsDialog>(names, [this](SearchAlgorithm which) { return latestSearch(which); });
+    }
+    stepsDialog->show();
+    stepsDialog->showSearch(algorithm);
+    stepsDialog->raise();
+    stepsDialog->activateWindow();
+}
+
+// The texts of an algorithm's latest search are the window's own as long as
+// neither has changed since; a copy shares their characters.
+LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
+{
+    const SearchFigures &figures = latestFigures[int(algorithm)];
+    LatestSearch search;
+    search.mode = figures.mode;
+    search.texts = figures.texts;
+    if (!figures.ran)
+        search.state = LatestSearch::State::NotRun;
+    else if (figures.outOfMemory)
+        search.state = LatestSearch::State::OutOfMemory;
+    else if (figures.texts != textsVersion)
+        search.state = LatestSearch::State::TextsChanged;
+    else {
+        search.state = LatestSearch::State::Traceable;
+        search.message = messageText;
+        search.pattern = patternText;
+    }
+    return search;
+}

@@ -2,14 +2,18 @@
 // since it runs without the window. On one window, for any message and
 // pattern of UTF-16 code units, it runs the three commands in both modes
 // (the six that the buttons and the check box give) over the stored texts,
-// lets each one's comparison count come in, and aborts unless
+// lets each one's comparison count and repeats (the typical times, two runs
+// here) come in, and aborts unless
 // - each command returns what it should, and keeps the statistics that
 //   std::search's positions give (matches found, first position);
 // - each search's figures say what the search found, in which mode, over how
-//   long a message, with the comparisons of its algorithm's textbook version;
+//   long a message, with the comparisons of its algorithm's textbook version
+//   and typical times of both runs where the search took the readings;
 // - each result label's tool tip and accessible description show those
-//   matches and comparisons, and the results label's tool tip a table.
-// Each input ends with no count still running, so that none outlives it.
+//   matches, comparisons and runs, and the results label's tool tip a table.
+// Each input ends with no count and no repeats still running, so that
+// nothing outlives it. The commands start no trace: the steps window does,
+// and this target opens none.
 //
 // The input decodes as fuzztexts.h says, as fuzz_core's inputs do.
 
@@ -35,6 +39,10 @@
 namespace {
 
 StringMatcher *window = nullptr;
+
+// Runs of each search for its typical times: enough to take them, few enough
+// to keep the fuzzer's pace.
+constexpr int typicalRuns = 2;
 
 // What the input was, for the line before an abort.
 struct Case
@@ -76,12 +84,12 @@ SearchAlgorithm searchAlgorithmOf(const AlgorithmEntry &algorithm)
     return &algorithm == &Algorithms::horspool ? SearchAlgorithm::Horspool : SearchAlgorithm::Naive;
 }
 
-// An algorithm's figures once its count is in, which the window takes
-// through its event loop.
-const SearchFigures &countedFigures(StringMatcherProbe &probe, const AlgorithmEntry &algorithm)
+// An algorithm's figures once its count and then its repeats are in, which
+// the window takes through its event loop.
+const SearchFigures &finishedFigures(StringMatcherProbe &probe, const AlgorithmEntry &algorithm)
 {
     const SearchFigures &figures = probe.latestFigures()[int(searchAlgorithmOf(algorithm))];
-    while (figures.count == SearchFigures::Count::Counting)
+    while (figures.count == SearchFigures::Count::Counting || figures.repeats == SearchFigures::Repeats::Repeating)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return figures;
 }
@@ -100,7 +108,7 @@ void runCommand(const Case &where, StringMatcherProbe &probe, const MatchList &e
     expectEqual(where, "matches found", probe.matchesFound()[column], expected.size());
     expectEqual(where, "first match's position", probe.matchPosition()[column], found ? expected.first() + 1 : 0);
 
-    const SearchFigures &figures = countedFigures(probe, algorithm);
+    const SearchFigures &figures = finishedFigures(probe, algorithm);
     expectEqual(where, "figures' search ran", figures.ran, true);
     expectEqual(where, "figures' mode is all instances", figures.mode == SearchMode::AllMatches, where.all);
     expectEqual(where, "figures' found", figures.found, found);
@@ -110,6 +118,11 @@ void runCommand(const Case &where, StringMatcherProbe &probe, const MatchList &e
     expectEqual(where, "figures' count is in", int(figures.count), int(SearchFigures::Count::Counted));
     const Counted textbook = algorithm.counted(Implementation::Textbook, where.message, where.pattern, where.all);
     expectEqual(where, "figures' comparisons (the textbook's second)", figures.comparisons, textbook.comparisons);
+    expectEqual(where, "figures' repeats are in", int(figures.repeats), int(SearchFigures::Repeats::Timed));
+    expectEqual(where, "figures' typical runs", figures.typicalRuns, typicalRuns);
+    expectEqual(where, "figures' typical first match taken", figures.typicalFirstMatchNs.has_value(), found);
+    expectEqual(where, "figures' typical whole search taken", figures.typicalTotalNs.has_value(),
+                where.all || !found);
 
     const QLocale here = window->locale();
     const QLabel *result = algorithm.resultIn(probe);
@@ -117,6 +130,8 @@ void runCommand(const Case &where, StringMatcherProbe &probe, const MatchList &e
     expectShown(where, "the result's tool tip", toolTip, QStringLiteral("Matches: ") + here.toString(expected.size()));
     expectShown(where, "the result's tool tip", toolTip,
                 QStringLiteral("Comparisons: ") + here.toString(textbook.comparisons));
+    expectShown(where, "the result's tool tip", toolTip,
+                QStringLiteral(", median over ") + here.toString(typicalRuns) + QStringLiteral(" runs"));
     expectEqual(where, "accessible description equals the tool tip", result->accessibleDescription() == toolTip,
                 true);
     expectShown(where, "the results label's tool tip", probe.resultsLabel()->toolTip(), QStringLiteral("<table"));
@@ -133,6 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     static QApplication application(qtArgc, qtArgv);
     static StringMatcher matcher;
     window = &matcher;
+    StringMatcherProbe(matcher).repeatRule() = RepeatRule::exactly(typicalRuns);
 
     // The searches' console lines would drown the fuzzer's own.
     static ConsoleSilence silence;
@@ -151,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const AlgorithmEntry *algorithm : Algorithms::all)
             runCommand({*algorithm, all, texts.message, texts.pattern}, probe, expected);
     }
-    if (probe.countRunning()) {
-        std::fprintf(stderr, "a count is still running after the input's last command\n");
+    if (probe.countRunning() || probe.repeatsRunning()) {
+        std::fprintf(stderr, "a count or repeats still run after the input's last command\n");
         std::abort();
     }
     return 0;

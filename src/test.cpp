@@ -1,5 +1,6 @@
 #include "closedlog.h"
 #include "commandline.h"
+#include "displayopening.h"
 #include "namedfiles.h"
 #include "stringmatcher.h"
 
@@ -17,7 +18,9 @@ int main(int argc, char **argv)
         return commandLine.runWithoutWindow();
     }
 
+    DisplayOpening opening;
     QApplication app(argc, argv);
+    opening.opened();
     // Lets a desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stringsearch.stringsearch"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.stringsearch.stringsearch"),

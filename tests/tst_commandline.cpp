@@ -41,6 +41,10 @@ struct ProgramRun
     QByteArray err;
 };
 
+// A number as CSV and JSON write it: digits, perhaps a point and more
+// digits; no exponent, grouping or sign.
+const QRegularExpression plainDecimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+
 // The environment of a machine with no display at all.
 QProcessEnvironment withoutDisplay()
 {
@@ -51,10 +55,11 @@ QProcessEnvironment withoutDisplay()
     return environment;
 }
 
-ProgramRun runProgram(const QStringList &arguments, const QString &directory = QString())
+ProgramRun runProgram(const QStringList &arguments, const QString &directory = QString(),
+                      const QProcessEnvironment &environment = withoutDisplay())
 {
     QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
+    program.setProcessEnvironment(environment);
     if (!directory.isEmpty())
         program.setWorkingDirectory(directory);
     program.start(QStringLiteral(STRINGSEARCH_PROGRAM), arguments);
@@ -139,6 +144,8 @@ private slots:
     void namedFilesInWindow_data();
     void namedFilesInWindow();
     void windowReadsNamedFiles();
+    void noDisplay_data();
+    void noDisplay();
 
 private:
     // The texts that --compare is run on, in files, with what they must give.
@@ -360,6 +367,10 @@ void tst_CommandLine::compareCases()
     // Not UTF-8, so one character per byte: "é" is one character.
     QTest::newRow("latin1-fallback") << QByteArray("caf\xe9 cr\xe8me caf\xe9") << QByteArray("caf\xe9") << false
                                      << true << 2 << 1 << 15;
+    // Two comparisons over 100,000 characters: 0.00002 per character, a
+    // plain decimal, never "2e-05".
+    QTest::newRow("few-per-character") << QByteArray("ab") + QByteArray(99998, 'x') << QByteArray("ab") << true
+                                       << false << 1 << 1 << 100000;
     // "€" is above 255: Horspool confirms on the code units.
     QTest::newRow("beyond-latin1") << QByteArray("a\xe2\x82\xac" "b\xe2\x82\xac") << QByteArray("\xe2\x82\xac")
                                    << true << true << 2 << 2 << 4;
@@ -458,6 +469,12 @@ void tst_CommandLine::compareJson()
     QCOMPARE(top.value("runs").toInteger(-1), qint64(3));
     const QJsonArray algorithms = top.value("algorithms").toArray();
     QCOMPARE(algorithms.size(), expected.size());
+    // As written: a plain decimal, or null.
+    const QRegularExpression perCharacter(QStringLiteral("\"comparisons_per_character\": ([^,\n]*)"));
+    for (QRegularExpressionMatchIterator it = perCharacter.globalMatch(QString::fromUtf8(run.out)); it.hasNext();) {
+        const QString written = it.next().captured(1);
+        QVERIFY2(plainDecimal.match(written).hasMatch() || written == QLatin1String("null"), qPrintable(written));
+    }
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const QJsonObject figures = algorithms.at(i).toObject();
         const Expected &want = expected.at(i);
@@ -526,6 +543,7 @@ void tst_CommandLine::compareCsv()
             QCOMPARE(cells.at(10), QString());
         else
             QCOMPARE(cells.at(10).toDouble(), double(want.comparisons) / messageLength);
+        QVERIFY2(cells.at(10).isEmpty() || plainDecimal.match(cells.at(10)).hasMatch(), qPrintable(cells.at(10)));
     }
 }
 
@@ -1167,6 +1185,38 @@ void tst_CommandLine::windowReadsNamedFiles()
     QVERIFY2(patternEnd >= 0, "the pattern file was never opened");
     close(patternEnd);
     QCOMPARE(program.state(), QProcess::Running); // the window lives on
+}
+
+void tst_CommandLine::noDisplay_data()
+{
+    QTest::addColumn<QString>("display"); // DISPLAY; QT_QPA_PLATFORM and WAYLAND_DISPLAY unset
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no-display-set") << QString() << "could not connect to display (DISPLAY is not set)";
+    QTest::newRow("display-not-there") << ":4077" << "could not connect to display :4077";
+}
+
+// The window without a display: one line saying so, and why, on standard
+// error, exit status 1; no abort, nothing from the toolkit, and nothing made.
+void tst_CommandLine::noDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, reason);
+
+    QProcessEnvironment environment = withoutDisplay();
+    if (display.isEmpty())
+        environment.remove(QStringLiteral("DISPLAY"));
+    else
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    const QString messageFile = path("message.txt");
+    QVERIFY(writeBytes(messageFile, "abc"));
+    for (const QStringList &arguments : {QStringList(), QStringList{messageFile}}) {
+        const ProgramRun run = runProgram(arguments, QString(), environment);
+        QVERIFY2(run.ended && run.status == 1, qPrintable(describe(run)));
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QString::fromLocal8Bit(run.err),
+                 QStringLiteral("stringsearch: cannot open a display: %1; --compare needs none\n").arg(reason));
+    }
 }
 
 QTEST_MAIN(tst_CommandLine)

@@ -167,6 +167,7 @@ private slots:
     void closeWhileCounting();
     void stopDuringRepeats_data();
     void stopDuringRepeats();
+    void longRunsNotRepeated();
     void textsSearchedFromFiles();
 };
 
@@ -499,6 +500,26 @@ void tst_Figures::stopDuringRepeats()
         QVERIFY(window.close());
         QVERIFY(probe.boyerResult()->toolTip().contains(QStringLiteral("Typical: not timed, the window was closed")));
     }
+}
+
+// A search whose one run reads longer than the window repeats is not
+// repeated, so that a stop never waits for such a run: its tool tip says so
+// at once and keeps this search's figures.
+void tst_Figures::longRunsNotRepeated()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    probe.repeatRule().longestRunNs = -1; // every reading is longer
+    typeInto(probe.messageBox(), QStringLiteral("It was the best of times, it was the worst of times"));
+    typeInto(probe.patternBox(), QStringLiteral("times"));
+    startSearch(window, 0);
+    QTRY_VERIFY(!counting(probe));
+    const QString tip = probe.naiveResult()->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("Typical: not timed, one run takes ")), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("First match, this search: ")) && !tip.contains(QStringLiteral("typical:")),
+             qPrintable(tip));
+    QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
 }
 
 // The boxes still show the typed text after a load: the tool tip names the

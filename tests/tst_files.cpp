@@ -345,7 +345,7 @@ void tst_Files::cancelledDialog()
 
     ModalAnswers answers;
     answers.cancelFile();
-    answers.closeWarning();
+    answers.escapeWarning(); // as Ok does
     QTest::mouseClick(isMessage ? probe.messageBrowse() : probe.patternBrowse(), Qt::LeftButton);
 
     VERIFY_NO_UNEXPECTED_DIALOG(answers);
@@ -356,6 +356,10 @@ void tst_Files::cancelledDialog()
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot read file : No file name specified"));
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // Both answer the keyboard: Escape closed them, and Return has a button to press.
+    QCOMPARE(answers.warnings[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    QVERIFY(answers.fileDialogs[0].hasDefaultButton);
 
     before.verifyUnchanged(probe);
 }
@@ -468,6 +472,8 @@ void tst_Files::pipeWithoutWriter_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("stop");
     QTest::newRow("cancel") << "message" << "cancel";
+    QTest::newRow("escape") << "pattern" << "escape";
+    QTest::newRow("escape-on-cancel") << "message" << "escape-on-cancel";
     QTest::newRow("close-dialog") << "pattern" << "close-dialog";
     QTest::newRow("close-window") << "message" << "close-window";
 }
@@ -497,6 +503,18 @@ void tst_Files::pipeWithoutWriter()
             QVERIFY(cancel);
             QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
             QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (stop.startsWith(QLatin1String("escape"))) {
+            // Active, as a dialog on a desktop is: only then do its
+            // shortcuts take the key before its focus widget does.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QWidget *target = dialog;
+            if (stop == QLatin1String("escape-on-cancel")) {
+                target = dialog->findChild<QPushButton *>();
+                QVERIFY(target);
+                target->setFocus();
+            }
+            QTest::keyClick(target, Qt::Key_Escape);
         } else if (stop == QLatin1String("close-dialog")) {
             dialog->close();
         } else {

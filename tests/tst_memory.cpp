@@ -475,6 +475,7 @@ void tst_Memory::copyUnderLimit()
     QCOMPARE(answers.warnings[0].text,
              QStringLiteral("Cannot copy the %1 from its box: not enough memory to hold the text").arg(target));
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(answers.warnings[0].defaultButton, QMessageBox::Ok);
 
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(stored.size(), qsizetype(32 << 20) - 2);

@@ -281,7 +281,7 @@ void tst_Report::cancelledDialog()
 
     ModalAnswers answers;
     answers.cancelFile();
-    answers.closeWarning();
+    answers.escapeWarning(); // as Ok does
     StreamCapture standardError(std::cerr);
     window.saveInformation();
     QDir::setCurrent(oldCurrent);
@@ -296,6 +296,9 @@ void tst_Report::cancelledDialog()
     QCOMPARE(answers.warnings[0].text, QStringLiteral("Cannot write file : No file name specified"));
     QCOMPARE(answers.warnings[0].icon, QMessageBox::Warning);
     QCOMPARE(answers.warnings[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // Both answer the keyboard: Escape closed them, and Return has a button to press.
+    QCOMPARE(answers.warnings[0].defaultButton, QMessageBox::Ok);
+    QVERIFY(answers.fileDialogs[0].hasDefaultButton);
     QCOMPARE(standardError.str(), std::string());
     QCOMPARE(QDir(directory->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }

@@ -116,6 +116,9 @@ private slots:
     void widgets_data();
     void widgets();
     void focusOrder();
+    void keyboardWalk_data();
+    void keyboardWalk();
+    void tabTypesInBox();
     void initialState();
     void connections();
     void headingIsDarkGreen();
@@ -195,7 +198,8 @@ void tst_Window::widgets()
     QCOMPARE(widget->geometry(), geometry);
 }
 
-// Creation order is the keyboard order among the widgets that take focus.
+// The keyboard order is the order on screen, top to bottom and left to
+// right, whatever the creation order; the message box has the focus first.
 void tst_Window::focusOrder()
 {
     StringMatcher window;
@@ -207,8 +211,83 @@ void tst_Window::focusOrder()
         if (widget->focusPolicy() & Qt::TabFocus)
             order << byName.key(widget, QStringLiteral("<unknown>"));
     }
-    QCOMPARE(order, (QStringList{"messageBox", "patternBox", "naiveButton", "knuthButton", "boyerButton",
-                                 "messageBrowse", "patternBrowse", "searchAllBox", "saveButton"}));
+    QCOMPARE(order, (QStringList{"searchAllBox", "messageBrowse", "messageBox", "patternBrowse", "patternBox",
+                                 "naiveButton", "knuthButton", "boyerButton", "saveButton"}));
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), probe.messageBox());
+}
+
+void tst_Window::keyboardWalk_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+
+    const int tab = Qt::Key_Tab;
+    const int backtab = Qt::Key_Backtab;
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("tick-box-tab") << "searchAllBox" << tab << none << "messageBrowse";
+    QTest::newRow("mbrowse-tab") << "messageBrowse" << tab << none << "messageBox";
+    QTest::newRow("pbrowse-tab") << "patternBrowse" << tab << none << "patternBox";
+    QTest::newRow("boyer-tab") << "boyerButton" << tab << none << "saveButton";
+    QTest::newRow("save-tab-round") << "saveButton" << tab << none << "searchAllBox";
+    QTest::newRow("naive-back") << "naiveButton" << backtab << shift << "patternBox";
+    QTest::newRow("tick-box-back-round") << "searchAllBox" << backtab << shift << "saveButton";
+    // Out of a box, as from any Qt text box.
+    QTest::newRow("message-ctrl-tab") << "messageBox" << tab << ctrl << "patternBrowse";
+    QTest::newRow("pattern-ctrl-tab") << "patternBox" << tab << ctrl << "naiveButton";
+    QTest::newRow("message-ctrl-shift-tab") << "messageBox" << tab << ctrlShift << "messageBrowse";
+    QTest::newRow("pattern-ctrl-shift-backtab") << "patternBox" << backtab << ctrlShift << "patternBrowse";
+    QTest::newRow("message-shift-tab") << "messageBox" << backtab << shift << "messageBrowse";
+}
+
+// Tab and Shift+Tab between the widgets, Ctrl+Tab and Ctrl+Shift+Tab out of a
+// box, which types nothing there. (A key pressed in a box counts as an edit,
+// the way out included, as a key that changes nothing does.)
+void tst_Window::keyboardWalk()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    probe.saveButton()->setEnabled(true); // as after the three searches
+    const QHash<QString, QWidget *> byName = members(probe);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget *start = byName.value(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    const QString messageShown = probe.messageBox()->toPlainText();
+    const QString patternShown = probe.patternBox()->toPlainText();
+
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(byName.key(QApplication::focusWidget(), QStringLiteral("<unknown>")), to);
+    QCOMPARE(probe.messageBox()->toPlainText(), messageShown);
+    QCOMPARE(probe.patternBox()->toPlainText(), patternShown);
+}
+
+// Inside a box Tab is a character of the text, as in any text box.
+void tst_Window::tabTypesInBox()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    sendEnter(probe.patternBox());
+    probe.patternBox()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(probe.patternBox(), QStringLiteral("a"));
+    QTest::keyClick(probe.patternBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), probe.patternBox());
+    QCOMPARE(probe.patternText(), QStringLiteral("a\t"));
 }
 
 void tst_Window::initialState()

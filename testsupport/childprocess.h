@@ -26,15 +26,25 @@ struct ChildRun
 };
 
 // The child gets the parent's environment, or the one given, with the
-// variable set.
+// variable set. Under a watchdog of QtTest's (QTEST_FUNCTION_TIMEOUT, as
+// CTest runs the tests) the child's own fires at half of the parent's, and
+// the parent waits for the child until two thirds of it: a child that hangs
+// is named in its own log, and that log reaches the parent's.
 inline ChildRun runInChild(const char *variable,
-                           QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
-                           int timeoutMs = 300000)
+                           QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *tag = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromLatin1(tag);
     QProcess child;
+    int timeoutMs = 300000; // QtTest's own default for a test function
+    const QString watchdog = QStringLiteral("QTEST_FUNCTION_TIMEOUT");
+    bool set = false;
+    const int parentMs = environment.value(watchdog).toInt(&set);
+    if (set && parentMs > 0) {
+        environment.insert(watchdog, QString::number(parentMs / 2));
+        timeoutMs = parentMs / 3 * 2;
+    }
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

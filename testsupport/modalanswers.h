@@ -41,6 +41,7 @@ public:
         QString title;
         QString directory;
         QFileDialog::AcceptMode mode;
+        bool hasDefaultButton; // Return presses it
     };
     // What a message box said when it was closed.
     struct BoxSeen
@@ -49,6 +50,7 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton; // what Return presses
     };
 
     ModalAnswers()
@@ -68,6 +70,8 @@ public:
     void replaceFile() { answers.enqueue({Answer::ReplaceFile, QString()}); }
     // A warning box: note what it says, then press Ok.
     void closeWarning() { answers.enqueue({Answer::CloseWarning, QString()}); }
+    // A warning box: note what it says, then press Escape on it.
+    void escapeWarning() { answers.enqueue({Answer::EscapeWarning, QString()}); }
 
     bool allAnswered() const { return answers.isEmpty(); }
 
@@ -78,7 +82,7 @@ public:
 private:
     struct Answer
     {
-        enum Kind { ChooseFile, CancelFile, ReplaceFile, CloseWarning } kind;
+        enum Kind { ChooseFile, CancelFile, ReplaceFile, CloseWarning, EscapeWarning } kind;
         QString path;
     };
 
@@ -122,7 +126,11 @@ private:
 
     void answerFileDialog(QFileDialog *dialog, const Answer &answer)
     {
-        fileDialogs.append({dialog->windowTitle(), dialog->directory().absolutePath(), dialog->acceptMode()});
+        bool hasDefaultButton = false;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            hasDefaultButton = hasDefaultButton || (button->isDefault() && button->isVisible());
+        fileDialogs.append({dialog->windowTitle(), dialog->directory().absolutePath(), dialog->acceptMode(),
+                            hasDefaultButton});
         if (answer.kind == Answer::CancelFile) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
@@ -141,8 +149,13 @@ private:
     {
         const QMessageBox::StandardButton press =
             answer.kind == Answer::ReplaceFile ? QMessageBox::Yes : QMessageBox::Ok;
-        if (answer.kind == Answer::CloseWarning)
-            warnings.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (answer.kind == Answer::CloseWarning || answer.kind == Answer::EscapeWarning)
+            warnings.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                             box->standardButton(box->defaultButton())});
+        if (answer.kind == Answer::EscapeWarning) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
         if (QAbstractButton *button = box->button(press))
             QTest::mouseClick(button, Qt::LeftButton);
         else

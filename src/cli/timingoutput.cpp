@@ -13,11 +13,31 @@
 
 namespace {
 
-// The shortest decimal that reads back as the same double, with no
-// grouping or exponent that a reader of CSV or JSON might trip over.
+// The shortest decimal that reads back as the same double, written out in
+// full: no grouping, and no exponent ("2.6e-05") that a reader of CSV or
+// JSON might trip over.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// QJsonDocument writes a double in its own shortest form, exponent and all:
+// each plain number goes in as a marker string, replaced once written.
+// The marker begins with a control character, which QJsonDocument writes
+// escaped: only a file name holding that character and the rest of the
+// marker could read as one.
+QString plainNumberMarker(qsizetype index)
+{
+    return QStringLiteral("\x01plain-number-%1").arg(index);
+}
+
+QByteArray withPlainNumbers(QByteArray json, const QList<double> &numbers)
+{
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QByteArray marker = "\"\\u0001plain-number-" + QByteArray::number(i) + '"';
+        json.replace(marker, plainNumber(numbers.at(i)).toLatin1());
+    }
+    return json;
 }
 
 QString numberOrEmpty(const std::optional<qint64> &value)
@@ -65,6 +85,11 @@ QJsonValue jsonSpread(const std::optional<Spread> &spread)
 QByteArray json(const TimingFigures &figures)
 {
     QJsonArray algorithms;
+    QList<double> plainNumbers;
+    const auto plain = [&plainNumbers](double value) {
+        plainNumbers.append(value);
+        return QJsonValue(plainNumberMarker(plainNumbers.size() - 1));
+    };
     for (const AlgorithmFigures &algorithm : figures.algorithms) {
         algorithms.append(QJsonObject{
             {QStringLiteral("name"), algorithm.name},
@@ -75,8 +100,7 @@ QByteArray json(const TimingFigures &figures)
             {QStringLiteral("total_ns"), jsonSpread(algorithm.totalNs)},
             {QStringLiteral("comparisons"), algorithm.comparisons},
             {QStringLiteral("comparisons_per_character"),
-             algorithm.comparisonsPerCharacter ? QJsonValue(*algorithm.comparisonsPerCharacter)
-                                               : QJsonValue::Null},
+             algorithm.comparisonsPerCharacter ? plain(*algorithm.comparisonsPerCharacter) : QJsonValue::Null},
         });
     }
     QJsonObject top{
@@ -92,7 +116,7 @@ QByteArray json(const TimingFigures &figures)
         top.insert(QStringLiteral("message"), *figures.message);
     if (figures.pattern)
         top.insert(QStringLiteral("pattern"), *figures.pattern);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    return withPlainNumbers(QJsonDocument(top).toJson(QJsonDocument::Indented), plainNumbers);
 }
 
 // ---- Text ----

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The middle of a set of measurements and its two ends. For an even count the
@@ -52,9 +53,13 @@ struct RepeatRule
     int leastRuns = 5;
     int mostRuns = 1001;
     qint64 enoughNs = 100 * 1000 * 1000;
+    // A search whose one run read longer is not repeated in the window: a
+    // stop waits for the run under way, which reads no flag, and a run that
+    // long is steady enough to read on its own.
+    qint64 longestRunNs = 50 * 1000 * 1000;
 
     // As the command line asks: that many runs, however long they take.
-    static RepeatRule exactly(int runs) { return {runs, runs, 0}; }
+    static RepeatRule exactly(int runs) { return {runs, runs, 0, std::numeric_limits<qint64>::max()}; }
 };
 
 // The readings of one search's runs so far, and whether its rule wants more.

@@ -50,9 +50,14 @@ void LoadProgress::show()
     auto *bar = new QProgressBar(dialog.get());
     bar->setAccessibleName(StringMatcher::tr("Bytes read"));
     dialog->setBar(bar);
-    auto *cancel = new QPushButton(StringMatcher::tr("Cancel"), dialog.get());
-    cancel->setAccessibleName(cancel->text());
-    dialog->setCancelButton(cancel);
+    // The dialog's own Cancel button, made default: handing it another adds
+    // a second Escape shortcut beside the first (Qt 6.4), and two make Escape
+    // do nothing.
+    dialog->setCancelButtonText(StringMatcher::tr("Cancel"));
+    if (auto *cancel = dialog->findChild<QPushButton *>()) {
+        cancel->setAccessibleName(cancel->text());
+        cancel->setDefault(true);
+    }
     dialog->setRange(0, 0); // no size to measure against: a busy bar
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(0);

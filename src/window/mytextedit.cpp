@@ -83,9 +83,21 @@ void myTextEdit::keyPressEvent(QKeyEvent *event)
     {
         // Reported once below, whether the key changed the text or not.
         const QScopedValueRollback<bool> reportedBelow(reportedElsewhere, true);
-        QTextEdit::keyPressEvent(event);
+        if (leavesBox(event))
+            QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        else
+            QTextEdit::keyPressEvent(event);
     }
     reportEdit();
+}
+
+// Tab types a tab here; Ctrl+Tab and Ctrl+Shift+Tab leave the box, forwards
+// and back, as Tab and Shift+Tab leave any other widget. They go past
+// QTextEdit's own focusNextPrevChild, which keeps Tab for typing.
+bool myTextEdit::leavesBox(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier);
 }
 
 // A dead key or compose sequence, or an input method, types through these

@@ -46,6 +46,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    static bool leavesBox(const QKeyEvent *event);
     void followUserEdits();
     void documentChanged(int position, int charsRemoved, int charsAdded);
     void reportEdit();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <iterator>
 #include <new>
 
 namespace {
@@ -41,6 +42,7 @@ StringMatcher::StringMatcher(QWidget *)
     setMinimumSize(500, 700);
     setMaximumSize(500, 700);
     createWidgets();
+    setKeyboardOrder();
     connectSignals();
     nameForAssistiveTools();
     addStepsShortcut();
@@ -90,6 +92,18 @@ void StringMatcher::createWidgets()
                        22, 105, 500, 50);
     saveButton = place(new QPushButton(QStringLiteral("Save Recent\nSearches"), this), 378, 552, 100, 40);
     saveButton->setEnabled(false); // enabled once all three algorithms have run
+}
+
+// Tab follows the window as it reads, top to bottom and left to right, not
+// the creation order; the message box still has the focus first, so that
+// typing at once goes there.
+void StringMatcher::setKeyboardOrder()
+{
+    QWidget *const order[] = {searchAllBox, messageBrowse, messageBox, patternBrowse, patternBox,
+                              naiveButton, knuthButton, boyerButton, saveButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    messageBox->setFocus(Qt::OtherFocusReason);
 }
 
 void StringMatcher::connectSignals()

@@ -85,6 +85,7 @@ private:
     int runCommand(const SearchCommand &command);
     int present(const SearchFamily &family);
     void createWidgets();
+    void setKeyboardOrder();
     void connectSignals();
     void nameForAssistiveTools();
     bool copyBoxText(myTextEdit *box, QString &text, const QString &which);

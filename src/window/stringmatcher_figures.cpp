@@ -94,6 +94,17 @@ void StringMatcher::startRepeats(SearchAlgorithm algorithm)
         showFigures();
         return;
     }
+    // The longer reading of the two stopwatches: the first-match one alone
+    // where the scan stopped at its match.
+    const qint64 runNs = qMax(figures.firstMatchNs, figures.totalNs);
+    if (runNs > repeatRule.longestRunNs) {
+        figures.repeats = SearchFigures::Repeats::NotTimed;
+        figures.notTimed = tr("one run takes %1, long enough to read on its own "
+                              "(searches over %2 are not repeated, so that nothing waits for them)")
+                               .arg(formatDuration(runNs, locale()), formatDuration(repeatRule.longestRunNs, locale()));
+        showFigures();
+        return;
+    }
     figures.repeats = SearchFigures::Repeats::Repeating;
     repeatedAlgorithm = algorithm;
     const bool started = repeatJob.start(

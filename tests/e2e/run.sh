@@ -2,11 +2,13 @@
 # Drives the real stringsearch program the way a user does: in its own X server
 # with a window manager, only through pointer moves, clicks, typed keys and a
 # paste with the middle button. It types a message, types the start of the
-# pattern and pastes the rest, runs the three searches for all instances,
-# opens the results label's tool tip, saves the report through the real save
-# dialog and closes the window, then checks the window's fixed size, the
-# standard-error log character for character (times as numbers), the report
-# against the log and the exit status.
+# pattern and pastes the rest, runs the three searches for all instances
+# from the keyboard (Tab and Ctrl+Tab in the window's order), opens the
+# results label's tool tip, saves the report through the real save dialog and
+# closes the window, then checks the window's fixed size, the standard-error
+# log character for character (times as numbers), the report against the log
+# and the exit status. Last, Escape closes each dialog: the progress of a load
+# that waits, the open dialog and the warning after it.
 #
 # Usage: tests/e2e/run.sh path/to/stringsearch
 # STRINGSEARCH_RESULTS_PNG=path  also saves a screenshot of the window after the
@@ -212,12 +214,16 @@ stop "$xclip_pid"
 xclip_pid=
 click "${search_all_box[@]}"
 
-click "${naive_button[@]}"
-wait_for 30 "the naive search" stderr_has "Naive: First match took"
-click "${knuth_button[@]}"
-wait_for 30 "the Knuth-Morris-Pratt search" stderr_has "KNP: First match took"
-click "${boyer_button[@]}"
-wait_for 30 "the Horspool search" stderr_has "Horspool: First match took"
+# From the tick box on, the keyboard alone, in the order the window reads:
+# MBrowse, the message box, PBrowse, the pattern box, the three searches. Tab
+# goes on from a button and Ctrl+Tab out of a box; a Tab typed into a box
+# instead would show in the log's message or pattern below.
+xdotool key --delay 50 Tab Tab ctrl+Tab Tab ctrl+Tab space
+wait_for 30 "the naive search, reached by the keyboard" stderr_has "Naive: First match took"
+xdotool key --delay 50 Tab space
+wait_for 30 "the Knuth-Morris-Pratt search, reached by the keyboard" stderr_has "KNP: First match took"
+xdotool key --delay 50 Tab space
+wait_for 30 "the Horspool search, reached by the keyboard" stderr_has "Horspool: First match took"
 
 if [ -n "$screenshot" ]; then
     # Let the window repaint its result labels; only for the picture, not a check.
@@ -381,5 +387,42 @@ grep -qxF "$(printf 'Position (from left):\t\t\t2\t\t2\t\t2')" "$closed_report" 
 grep -qxF "$(printf 'Total Matches Found: \t\t\t1\t\t1\t\t1')" "$closed_report" \
     || fail "the report with a closed log: $(cat "$closed_report")"
 
+# ---------------------------------------------------------------------------
+# The dialogs answer the keyboard. A pipe that nothing writes to, named on the
+# command line, keeps the load waiting: Escape cancels its progress dialog as
+# Cancel does. Then Shift+Tab from the message box reaches MBrowse, Space
+# opens the open dialog, Escape closes it, and Escape closes the warning that
+# a cancelled dialog gives.
+
+mkfifo "$tmp/pipe"
+(cd "$tmp/work" && exec "$binary" "$tmp/pipe" >"$tmp/stdout" 2>"$tmp/stderr") &
+app_pid=$!
+# visible_named TITLE: the program's visible window of that title, if any.
+visible_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n 1; }
+shows() { kill -0 "$app_pid" 2>/dev/null || fail "the program stopped"; [ -n "$(visible_named "$1")" ]; }
+gone() { kill -0 "$app_pid" 2>/dev/null || fail "the program stopped"; [ -z "$(visible_named "$1")" ]; }
+# escape_closes TITLE: waits for that dialog to have the focus, presses Escape, waits for it to go.
+escape_closes() {
+    wait_for 30 "the \"$1\" dialog" shows "$1"
+    local dialog
+    dialog=$(visible_named "$1")
+    wait_for 30 "the \"$1\" dialog to get the keyboard focus" has_focus "$dialog"
+    xdotool key Escape
+    wait_for 15 "Escape to close the \"$1\" dialog" gone "$1"
+}
+escape_closes "Reading file"
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1) \
+    || fail "the program's window did not appear after the cancelled load"
+wait_for 30 "the window to get the keyboard focus back" has_focus "$window"
+xdotool key shift+Tab space
+escape_closes "Open File"
+escape_closes "Unable to read"
+wmctrl -i -c "$window"
+wait_for 30 "the program to exit after its window was closed" app_exited
+app_status=0
+wait "$app_pid" || app_status=$?
+app_pid=
+[ "$app_status" -eq 0 ] || fail "exit status $app_status after the dialogs, expected 0"
+
 echo "e2e: PASS: $count matches of \"$pattern\" at $first..., times ${firsts[*]} / ${totals[*]} ms;" \
-    "with a closed log as well"
+    "with a closed log as well; the dialogs closed with Escape"

@@ -294,6 +294,10 @@ void tst_Trace::reasons_data()
     QTest::newRow("kmp-to-none") << SearchAlgorithm::KnuthMorrisPratt << "abxab" << "abc" << true << qint64(6) << 0
                                  << "2 characters matched; failure[2] = 0, so none stays matched and the pattern "
                                     "moves on by 2";
+    QTest::newRow("kmp-match-at-end") << SearchAlgorithm::KnuthMorrisPratt << "abab" << "ab" << true << qint64(4)
+                                      << -1
+                                      << "all 2 characters matched; failure[2] = 0, so none stays matched and the "
+                                         "pattern moves on by 2; the message ends: the search ends";
     QTest::newRow("kmp-end") << SearchAlgorithm::KnuthMorrisPratt << "xxab" << "abc" << true << qint64(4) << -1
                              << "2 characters matched, and the message ends: the search ends";
     QTest::newRow("horspool-d") << SearchAlgorithm::Horspool << magician << "abra" << true << qint64(24) << 1

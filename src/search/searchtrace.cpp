@@ -27,8 +27,8 @@ QString characters(qint64 count)
     return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }
 
-// Says why each step's pattern moved where it did, from the algorithm's rule
-// and table; the scan's own moves are checked against it.
+// Says why each step's pattern moved where it did: the scan's own move, and
+// the rule and table entry that gave it.
 class Reasons
 {
 public:
@@ -37,10 +37,13 @@ public:
     {
     }
 
-    // step has ended; the next step's alignment is next, if any; lastUnit is the
-    // pattern position of its last comparison, and lastEqual whether that was
-    // equal (the step's own list may be cut short by the limit).
-    QString why(const TraceStep &step, const std::optional<qint64> &next, qint64 lastPattern, bool lastEqual) const
+    // step has ended; the next step's alignment is next, if any, and the
+    // alignment the scan moved the pattern to by its table is moved, if it
+    // did; lastPattern is the pattern position of the step's last comparison,
+    // and lastEqual whether that was equal (the step's own list may be cut
+    // short by the limit).
+    QString why(const TraceStep &step, const std::optional<qint64> &next, const std::optional<qint64> &moved,
+                qint64 lastPattern, bool lastEqual) const
     {
         if (step.match && trace.mode == SearchMode::FirstMatch)
             return QStringLiteral("the first match: the search stops");
@@ -48,7 +51,7 @@ public:
         case SearchAlgorithm::Naive:
             return next ? QStringLiteral("moves on by one") : QStringLiteral("the last alignment: the search ends");
         case SearchAlgorithm::KnuthMorrisPratt:
-            return knuthMorrisPratt(step, next, lastEqual ? lastPattern + 1 : lastPattern);
+            return knuthMorrisPratt(step, next, moved, lastEqual ? lastPattern + 1 : lastPattern);
         case SearchAlgorithm::Horspool:
             break;
         }
@@ -56,26 +59,31 @@ public:
     }
 
 private:
-    QString knuthMorrisPratt(const TraceStep &step, const std::optional<qint64> &next, qint64 matched) const
+    // After q matched characters the scan falls back to failure[q] of them,
+    // or, with none matched, moves on by one (UnitFinder's runs).
+    QString knuthMorrisPratt(const TraceStep &step, const std::optional<qint64> &next,
+                             const std::optional<qint64> &moved, qint64 matched) const
     {
         const qint64 m = trace.patternLength;
-        if (!next) {
-            const QString how = matched == 0 ? QStringLiteral("no character")
-                : matched == m               ? QStringLiteral("all ") + characters(m)
-                                             : characters(matched);
-            return how + QStringLiteral(" matched, and the message ends: the search ends");
+        const QString how = matched == 0 ? QStringLiteral("no character")
+            : matched == m               ? QStringLiteral("all ") + characters(m)
+                                         : characters(matched);
+        const QString ends = QStringLiteral("the message ends: the search ends");
+        if (!moved) {
+            Q_ASSERT(matched == 0 || !next);
+            return next ? QStringLiteral("no character matched: moves on by one")
+                        : how + QStringLiteral(" matched, and ") + ends;
         }
-        if (matched == 0)
-            return QStringLiteral("no character matched: moves on by one");
         const qint64 stays = inputs.failure[matched];
-        Q_ASSERT(*next == step.alignment + matched - stays);
-        return QStringLiteral("%1 matched; failure[%2] = %3, so %4 matched and the pattern moves on by %5")
-            .arg(matched == m ? QStringLiteral("all ") + characters(m) : characters(matched))
+        Q_ASSERT(*moved - step.alignment == matched - stays && (!next || *next == *moved));
+        return QStringLiteral("%1 matched; failure[%2] = %3, so %4 matched and the pattern moves on by %5%6")
+            .arg(how)
             .arg(matched)
             .arg(stays)
             .arg(stays == 0 ? QStringLiteral("none stays") : stays == 1 ? QStringLiteral("1 stays")
                                                                          : QStringLiteral("%1 stay").arg(stays))
-            .arg(matched - stays);
+            .arg(*moved - step.alignment)
+            .arg(next ? QString() : QStringLiteral("; ") + ends);
     }
 
     QString horspool(const TraceStep &step, const std::optional<qint64> &next) const
@@ -185,7 +193,7 @@ private:
         TraceStep &step = trace.steps.last();
         Q_ASSERT(!movedTo || !next || *movedTo == *next);
         step.next = next;
-        step.why = reasons.why(step, next, lastPattern, lastEqual);
+        step.why = reasons.why(step, next, movedTo, lastPattern, lastEqual);
         movedTo.reset();
         open = false;
     }

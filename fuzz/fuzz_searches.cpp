@@ -1,18 +1,34 @@
-// Differential fuzz target: the three searches, in both modes, must return
-// exactly the positions std::search finds, on any message and pattern of
-// UTF-16 code units, and each scan must make exactly the comparisons of its
-// textbook version.
+// Fuzz target of the window's search commands: what fuzz_core cannot see,
+// since it runs without the window. On one window, for any message and
+// pattern of UTF-16 code units, it runs the three commands in both modes
+// (the six that the buttons and the check box give) over the stored texts,
+// lets each one's comparison count and repeats (the typical times, two runs
+// here) come in, and aborts unless
+// - each command returns what it should, and keeps the statistics that
+//   std::search's positions give (matches found, first position);
+// - each search's figures say what the search found, in which mode, over how
+//   long a message, with the comparisons of its algorithm's textbook version
+//   and typical times of both runs where the search took the readings;
+// - each result label's tool tip and accessible description show those
+//   matches, comparisons and runs, and the results label's tool tip a table.
+// Each input ends with no count and no repeats still running, so that
+// nothing outlives it. The commands start no trace: the steps window does,
+// and this target opens none.
 //
 // The input decodes as fuzztexts.h says, as fuzz_core's inputs do.
 
 #include "algorithmtable.h"
 #include "consolecapture.h"
 #include "fuzztexts.h"
+#include "searchfigures.h"
 #include "searchreference.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
 #include <QString>
 
 #include <cstddef>
@@ -24,41 +40,101 @@ namespace {
 
 StringMatcher *window = nullptr;
 
-void check(const char *algorithm, bool all, const MatchList &actual, const MatchList &expected,
-           const QString &message, const QString &pattern)
+// Runs of each search for its typical times: enough to take them, few enough
+// to keep the fuzzer's pace.
+constexpr int typicalRuns = 2;
+
+// What the input was, for the line before an abort.
+struct Case
 {
-    if (actual == expected)
-        return;
-    const auto first = [](const MatchList &list) { return list.isEmpty() ? -2 : list.first(); };
-    std::fprintf(stderr,
-                 "%s (%s) disagrees with std::search: message %lld units, pattern %lld units, "
-                 "%lld positions from %d instead of %lld from %d (-2: none)\n",
-                 algorithm, all ? "all instances" : "first match", static_cast<long long>(message.size()),
-                 static_cast<long long>(pattern.size()), static_cast<long long>(actual.size()),
-                 first(actual), static_cast<long long>(expected.size()), first(expected));
+    const AlgorithmEntry &algorithm;
+    bool all;
+    const QString &message;
+    const QString &pattern;
+};
+
+[[noreturn]] void disagree(const Case &where, const char *what, long long got, long long wanted)
+{
+    std::fprintf(stderr, "%s command (%s), message %lld units, pattern %lld units: %s is %lld instead of %lld\n",
+                 where.algorithm.name, where.all ? "all instances" : "first match",
+                 static_cast<long long>(where.message.size()), static_cast<long long>(where.pattern.size()),
+                 what, got, wanted);
     std::abort();
 }
 
-void checkComparisons(const QString &message, const QString &pattern)
+void expectEqual(const Case &where, const char *what, long long got, long long wanted)
 {
-    for (const AlgorithmEntry *algorithm : Algorithms::all) {
-        for (const bool all : {false, true}) {
-            const Counted program = algorithm->counted(Implementation::Program, message, pattern, all);
-            const Counted textbook = algorithm->counted(Implementation::Textbook, message, pattern, all);
-            if (program.positions == textbook.positions && program.comparisons == textbook.comparisons)
-                continue;
-            std::fprintf(stderr,
-                         "%s scan (%s) differs from its textbook version: message %lld units, pattern "
-                         "%lld units, %lld positions and %lld comparisons instead of %lld and %lld\n",
-                         algorithm->name, all ? "all instances" : "first match",
-                         static_cast<long long>(message.size()), static_cast<long long>(pattern.size()),
-                         static_cast<long long>(program.positions.size()),
-                         static_cast<long long>(program.comparisons),
-                         static_cast<long long>(textbook.positions.size()),
-                         static_cast<long long>(textbook.comparisons));
-            std::abort();
-        }
-    }
+    if (got != wanted)
+        disagree(where, what, got, wanted);
+}
+
+void expectShown(const Case &where, const char *what, const QString &text, const QString &line)
+{
+    if (text.contains(line))
+        return;
+    std::fprintf(stderr, "%s command (%s): %s lacks \"%s\":\n%s\n", where.algorithm.name,
+                 where.all ? "all instances" : "first match", what, qPrintable(line), qPrintable(text));
+    std::abort();
+}
+
+SearchAlgorithm searchAlgorithmOf(const AlgorithmEntry &algorithm)
+{
+    if (&algorithm == &Algorithms::knuth)
+        return SearchAlgorithm::KnuthMorrisPratt;
+    return &algorithm == &Algorithms::horspool ? SearchAlgorithm::Horspool : SearchAlgorithm::Naive;
+}
+
+// An algorithm's figures once its count and then its repeats are in, which
+// the window takes through its event loop.
+const SearchFigures &finishedFigures(StringMatcherProbe &probe, const AlgorithmEntry &algorithm)
+{
+    const SearchFigures &figures = probe.latestFigures()[int(searchAlgorithmOf(algorithm))];
+    while (figures.count == SearchFigures::Count::Counting || figures.repeats == SearchFigures::Repeats::Repeating)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return figures;
+}
+
+void runCommand(const Case &where, StringMatcherProbe &probe, const MatchList &expected)
+{
+    const AlgorithmEntry &algorithm = where.algorithm;
+    const bool found = !expected.isEmpty();
+    const int column = algorithm.column;
+    // A search that finds nothing leaves the statistics as they were.
+    probe.matchesFound()[column] = probe.matchPosition()[column] = 0;
+
+    // Knuth-Morris-Pratt's command alone gives -1 where nothing was found.
+    const int wanted = found || &algorithm != &Algorithms::knuth ? 0 : -1;
+    expectEqual(where, "the command's result", algorithm.runCommand(*window), wanted);
+    expectEqual(where, "matches found", probe.matchesFound()[column], expected.size());
+    expectEqual(where, "first match's position", probe.matchPosition()[column], found ? expected.first() + 1 : 0);
+
+    const SearchFigures &figures = finishedFigures(probe, algorithm);
+    expectEqual(where, "figures' search ran", figures.ran, true);
+    expectEqual(where, "figures' mode is all instances", figures.mode == SearchMode::AllMatches, where.all);
+    expectEqual(where, "figures' found", figures.found, found);
+    expectEqual(where, "figures' position", figures.position, found ? expected.first() + 1 : 0);
+    expectEqual(where, "figures' matches", figures.matches, expected.size());
+    expectEqual(where, "figures' message length", figures.messageLength, where.message.size());
+    expectEqual(where, "figures' count is in", int(figures.count), int(SearchFigures::Count::Counted));
+    const Counted textbook = algorithm.counted(Implementation::Textbook, where.message, where.pattern, where.all);
+    expectEqual(where, "figures' comparisons (the textbook's second)", figures.comparisons, textbook.comparisons);
+    expectEqual(where, "figures' repeats are in", int(figures.repeats), int(SearchFigures::Repeats::Timed));
+    expectEqual(where, "figures' typical runs", figures.typicalRuns, typicalRuns);
+    expectEqual(where, "figures' typical first match taken", figures.typicalFirstMatchNs.has_value(), found);
+    expectEqual(where, "figures' typical whole search taken", figures.typicalTotalNs.has_value(),
+                where.all || !found);
+
+    const QLocale here = window->locale();
+    const QLabel *result = algorithm.resultIn(probe);
+    const QString toolTip = result->toolTip();
+    expectShown(where, "the result's tool tip", toolTip, QStringLiteral("Matches: ") + here.toString(expected.size()));
+    expectShown(where, "the result's tool tip", toolTip,
+                QStringLiteral("Comparisons: ") + here.toString(textbook.comparisons));
+    expectShown(where, "the result's tool tip", toolTip,
+                QStringLiteral(", median over ") + here.toString(typicalRuns) + QStringLiteral(" runs"));
+    expectEqual(where, "accessible description equals the tool tip", result->accessibleDescription() == toolTip,
+                true);
+    expectShown(where, "the results label's tool tip", probe.resultsLabel()->toolTip(), QStringLiteral("<table"));
 }
 
 } // namespace
@@ -72,6 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
     static QApplication application(qtArgc, qtArgv);
     static StringMatcher matcher;
     window = &matcher;
+    StringMatcherProbe(matcher).repeatRule() = RepeatRule::exactly(typicalRuns);
 
     // The searches' console lines would drown the fuzzer's own.
     static ConsoleSilence silence;
@@ -81,41 +158,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FuzzTexts texts = decodeFuzzTexts(data, size);
-    const QString &message = texts.message;
-    const QString &pattern = texts.pattern;
-
     StringMatcherProbe probe(*window);
-    for (const bool all : {false, true}) {
-        probe.searchAll() = all;
-        const MatchList expected = referenceMatches(message, pattern, all);
-        for (const AlgorithmEntry *algorithm : Algorithms::all)
-            check(algorithm->name, all, algorithm->run(*window, message, pattern),
-                  algorithm->answerFor(expected), message, pattern);
-    }
-
-    checkComparisons(message, pattern);
-
-    // The commands over the stored texts, and the figures they keep.
-    probe.messageText() = message;
-    probe.patternText() = pattern;
+    probe.messageText() = texts.message;
+    probe.patternText() = texts.pattern;
     for (const bool all : {false, true}) {
         probe.searchAllBox()->setChecked(all);
-        const MatchList expected = referenceMatches(message, pattern, all);
+        const MatchList expected = referenceMatches(texts.message, texts.pattern, all);
         for (const AlgorithmEntry *algorithm : Algorithms::all)
-            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
-        bool agree = window->startKnuthSearch() == (expected.isEmpty() ? -1 : 0);
-        agree = window->startBoyerSearch() == 0 && agree;
-        agree = window->startNaiveSearch() == 0 && agree;
-        for (const AlgorithmEntry *algorithm : Algorithms::all) {
-            const int column = algorithm->column;
-            agree = agree && probe.matchesFound()[column] == expected.size()
-                    && probe.matchPosition()[column] == (expected.isEmpty() ? 0 : expected.first() + 1);
-        }
-        if (!agree) {
-            std::fprintf(stderr, "the commands (%s) keep other figures than std::search gives\n",
-                         all ? "all instances" : "first match");
-            std::abort();
-        }
+            runCommand({*algorithm, all, texts.message, texts.pattern}, probe, expected);
+    }
+    if (probe.countRunning() || probe.repeatsRunning()) {
+        std::fprintf(stderr, "a count or repeats still run after the input's last command\n");
+        std::abort();
     }
     return 0;
 }

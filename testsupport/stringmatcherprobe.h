@@ -42,6 +42,12 @@ struct StringMatcherProbe
     const std::string &knuthBanner() const { return w.knuthBanner; }
     const std::string &boyerBanner() const { return w.boyerBanner; }
 
+    // What the tool tips show, by SearchAlgorithm, and whether the count or
+    // the repeats of the latest search still run
+    SearchFigures (&latestFigures())[3] { return w.latestFigures; }
+    bool countRunning() const { return w.countJob.isRunning(); }
+    bool repeatsRunning() const { return w.repeatJob.isRunning(); }
+
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }
     RepeatRule &repeatRule() { return w.repeatRule; }

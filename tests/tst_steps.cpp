@@ -246,6 +246,11 @@ void tst_Steps::keysStepAndPlay()
     QCOMPARE(dialog->currentStep(), 0);
     QTest::keyClick(dialog, Qt::Key_Left);
     QCOMPARE(dialog->currentStep(), 0);
+    // Next is the default button: Return steps on, wherever the focus is.
+    QVERIFY(named<QPushButton>(dialog, QStringLiteral("Next step"))->isDefault());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(dialog->currentStep(), 1);
+    QTest::keyClick(dialog, Qt::Key_Home);
 
     // The list follows, and leads: a line picked there is the step shown.
     auto *list = named<QListView>(dialog, QStringLiteral("Steps"));

@@ -236,7 +236,9 @@ void StepsDialog::createWidgets()
     firstButton = button(QStringLiteral("|\u25c0 First"), QStringLiteral("The first step (Home)"));
     previousButton = button(QStringLiteral("\u25c0 Previous"), QStringLiteral("The step before (Left)"));
     playButton = button(QStringLiteral("Play"), QStringLiteral("Play the steps, or pause them (Space)"));
-    nextButton = button(QStringLiteral("Next \u25b6"), QStringLiteral("The next step (Right)"));
+    nextButton = button(QStringLiteral("Next \u25b6"), QStringLiteral("The next step (Right, or Return)"));
+    // Return steps on, as a learner at a projector presses it; Escape closes.
+    nextButton->setDefault(true);
     lastButton = button(QStringLiteral("Last \u25b6|"), QStringLiteral("The last step (End)"));
     auto *speedLabel = new QLabel(QStringLiteral("&Speed:"), this);
     speedPicker = new QComboBox(this);

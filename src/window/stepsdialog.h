@@ -7,7 +7,8 @@
 // the pattern under it at the step's alignment, the compared cells marked;
 // beside them the reason for the move, the algorithm's table, a running
 // summary, and all steps as a list that a screen reader reads line by line.
-// Left/Right, Home/End and Space step and play; Escape closes it.
+// Left/Right (Return: Next, the default button), Home/End and Space step and
+// play; Escape closes it.
 
 #include "backgroundjob.h"
 #include "searchalgorithm.h"

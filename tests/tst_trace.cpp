@@ -10,6 +10,7 @@
 #include "randomtexts.h"
 #include "searchreference.h"
 #include "searchtrace.h"
+#include "tellingcases.h"
 
 #include <QtTest>
 
@@ -18,11 +19,10 @@
 
 namespace {
 
-const QChar zhong(0x4E2D);
-const QChar sameLowByteAsZhong(0x012D); // Horspool reads both as byte 0x2D
-const QString grinning = QString::fromUtf8("\U0001F600");
-
-QString as(qsizetype count) { return QString(count, QLatin1Char('a')); }
+using TellingCases::as;
+using TellingCases::grinning;
+using TellingCases::sameLowByteAsZhong;
+using TellingCases::zhong;
 
 const AlgorithmEntry &entryOf(SearchAlgorithm algorithm) { return *Algorithms::all[int(algorithm)]; }
 
@@ -189,38 +189,10 @@ private slots:
 };
 
 // The cases that tell the algorithms' comparisons apart, as the counts'
-// tests have them: overlaps, borders, block edges of the many-at-once
-// compares, long shifts, units above 255 with clashing low bytes.
+// tests have them (testsupport/tellingcases.h).
 void tst_Trace::tellingCases_data()
 {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("pattern");
-
-    QTest::newRow("abracadabra") << "abracadabra, said the magician: abracadabra!" << "abra";
-    QTest::newRow("overlap-aaaa") << "aaaa" << "aa";
-    QTest::newRow("overlap-abababa") << "abababa" << "aba";
-    QTest::newRow("case-abc") << "abcABCabc" << "abc";
-    QTest::newRow("none-xyz-q") << "xyz" << "q";
-    QTest::newRow("borders-abcab") << "abcabcabcabababcab" << "abcab";
-    QTest::newRow("borders-aabaaab") << "aabaaabaabaaabaaaab" << "aabaaab";
-    for (const int m : {2, 8, 9, 33}) {
-        const QByteArray length = QByteArray::number(m);
-        QTest::newRow("allA-ab-" + length) << as(200) << QString(as(m - 1) + "b");
-        QTest::newRow("allA-aa-" + length) << as(200) << as(m);
-        QTest::newRow("allA-baa-" + length) << as(200) << QString("b" + as(m - 1));
-    }
-    const QString farApart = QString("x" + QString("z").repeated(298) + "y");
-    QTest::newRow("long-shifts-300") << QString(QString("x").repeated(1500) + farApart + "zz" + farApart)
-                                     << farApart;
-    QTest::newRow("dna-gattaca") << "ACGTTGCAACGTAGCTAGGATTACAGATCGATCGGATTACCGATTACAGGCTAGCTAACGTTAGCATGC"
-                                 << "GATTACA";
-    QTest::newRow("wide-same-byte") << QString(QString("ab") + zhong + "c" + sameLowByteAsZhong + "c")
-                                    << QString(QString(sameLowByteAsZhong) + "c");
-    QTest::newRow("surrogates") << QString("a" + grinning + "b" + grinning) << grinning;
-    QTest::newRow("longer-pattern") << "abc" << "abcd";
-    QTest::newRow("partial-at-end") << "xxabcab" << "abc";
-    QTest::newRow("empty-pattern") << "abc" << "";
-    QTest::newRow("empty-message") << "" << "a";
+    TellingCases::addRows();
 }
 
 void tst_Trace::tellingCases()
@@ -230,7 +202,9 @@ void tst_Trace::tellingCases()
 
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
         for (const bool all : {true, false}) {
-            const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all));
+            // Held whole, so that every comparison is replayed (allA-baa-300
+            // makes about 210,000); the limit has tests of its own.
+            const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all), nullptr, 1000 * 1000);
             const QString fault = faultOf(trace, algorithm, message, pattern, all);
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 (%2): %3")
                                                      .arg(entryOf(algorithm).name, all ? "all" : "first", fault)));

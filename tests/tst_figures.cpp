@@ -9,6 +9,7 @@
 #include "boxevents.h"
 #include "consolecapture.h"
 #include "algorithmtable.h"
+#include "figuretables.h"
 
 #include <QAccessible>
 #include <QLocale>
@@ -298,20 +299,6 @@ void tst_Figures::notFoundKeepsLabel()
         QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
         probe.patternText() = QStringLiteral("needle");
     }
-}
-
-// The marked cell of the row that begins with heading, by column; -1 if none.
-QList<int> markedColumns(const QString &table, const QString &heading, const QString &mark)
-{
-    const int start = table.indexOf(QStringLiteral("<tr><td>") + heading + QStringLiteral("</td>"));
-    const int end = table.indexOf(QStringLiteral("</tr>"), start);
-    const QStringList cells = table.mid(start, end - start).split(QStringLiteral("<td>")).mid(2);
-    QList<int> marked;
-    for (int i = 0; i < cells.size(); ++i) {
-        if (cells[i].contains(QStringLiteral("(") + mark + QStringLiteral(")")))
-            marked << i;
-    }
-    return marked;
 }
 
 // Horspool skips along a message of letters the pattern lacks; naive and

@@ -6,6 +6,7 @@
 // fastest. No search runs here, so nothing depends on the machine's speed.
 
 #include "searchfigures.h"
+#include "figuretables.h"
 
 #include <QtTest>
 
@@ -36,22 +37,6 @@ SearchFigures allMatchesTimed(qint64 comparisons, Spread total)
     figures.typicalFirstMatchNs = Spread{total.median / 2, total.min / 2, total.max / 2};
     figures.typicalTotalNs = total;
     return figures;
-}
-
-// The columns of the table's row headed heading whose cell carries (mark).
-QList<int> markedColumns(const QString &table, const QString &heading, const QString &mark)
-{
-    const int start = table.indexOf(QStringLiteral("<tr><td>") + heading + QStringLiteral("</td>"));
-    if (start < 0)
-        return {-1};
-    const int end = table.indexOf(QStringLiteral("</tr>"), start);
-    const QStringList cells = table.mid(start, end - start).split(QStringLiteral("<td>")).mid(2);
-    QList<int> marked;
-    for (int i = 0; i < cells.size(); ++i) {
-        if (cells[i].contains(QStringLiteral("(") + mark + QStringLiteral(")")))
-            marked << i;
-    }
-    return marked;
 }
 
 // Whether the table says the whole-search times are within noise of each other.

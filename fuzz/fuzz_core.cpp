@@ -18,6 +18,7 @@
 
 #include "comparisoncounts.h"
 #include "countedsearches.h"
+#include "fuzzfaults.h"
 #include "fuzztexts.h"
 #include "searchalgorithm.h"
 #include "searchreference.h"
@@ -63,22 +64,9 @@ struct Case
     bool all;
     const QString &message;
     const QString &pattern;
+
+    QByteArray label() const { return algorithm.name; }
 };
-
-[[noreturn]] void disagree(const Case &where, const char *what, long long got, long long wanted)
-{
-    std::fprintf(stderr, "%s (%s), message %lld units, pattern %lld units: %s is %lld instead of %lld\n",
-                 where.algorithm.name, where.all ? "all instances" : "first match",
-                 static_cast<long long>(where.message.size()), static_cast<long long>(where.pattern.size()),
-                 what, got, wanted);
-    std::abort();
-}
-
-void expectEqual(const Case &where, const char *what, long long got, long long wanted)
-{
-    if (got != wanted)
-        disagree(where, what, got, wanted);
-}
 
 void expectPositions(const Case &where, const char *what, const MatchList &got, const MatchList &wanted)
 {

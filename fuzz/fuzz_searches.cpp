@@ -19,6 +19,7 @@
 
 #include "algorithmtable.h"
 #include "consolecapture.h"
+#include "fuzzfaults.h"
 #include "fuzztexts.h"
 #include "searchfigures.h"
 #include "searchreference.h"
@@ -51,22 +52,9 @@ struct Case
     bool all;
     const QString &message;
     const QString &pattern;
+
+    QByteArray label() const { return QByteArray(algorithm.name) + " command"; }
 };
-
-[[noreturn]] void disagree(const Case &where, const char *what, long long got, long long wanted)
-{
-    std::fprintf(stderr, "%s command (%s), message %lld units, pattern %lld units: %s is %lld instead of %lld\n",
-                 where.algorithm.name, where.all ? "all instances" : "first match",
-                 static_cast<long long>(where.message.size()), static_cast<long long>(where.pattern.size()),
-                 what, got, wanted);
-    std::abort();
-}
-
-void expectEqual(const Case &where, const char *what, long long got, long long wanted)
-{
-    if (got != wanted)
-        disagree(where, what, got, wanted);
-}
 
 void expectShown(const Case &where, const char *what, const QString &text, const QString &line)
 {

@@ -5,7 +5,7 @@
 // searchkernels.h.
 
 #include "stringmatcher.h"
-#include "searchkernels.h"
+#include "searchtables.h"
 #include "timedsearches.h"
 
 #include <iostream>

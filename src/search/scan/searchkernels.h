@@ -13,6 +13,7 @@
 // Horspool's tables, for a policy that traces.
 
 #include "scancount.h"
+#include "searchtables.h"
 #include "scanhints.h"
 #include "unitfinder.h"
 
@@ -121,26 +122,6 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
     return true;
 }
 
-// Entries from + 1 .. to of buildFailureTable's table, given entries
-// 0 .. from, so that a long pattern's table can be made in pieces.
-inline void extendFailureTable(const char16_t *pattern, int *failure, qsizetype from, qsizetype to)
-{
-    for (qsizetype i = from; i < to; ++i) {
-        int k = failure[i];
-        while (k != -1 && pattern[i] != pattern[k])
-            k = failure[k];
-        failure[i + 1] = k + 1;
-    }
-}
-
-// Entry i of failure: length of the longest proper prefix of pattern[0, i)
-// that is also its suffix; entry 0 is -1. failure needs m + 1 entries.
-inline void buildFailureTable(const char16_t *pattern, qsizetype m, int *failure)
-{
-    failure[0] = -1;
-    extendFailureTable(pattern, failure, 0, m);
-}
-
 // Knuth-Morris-Pratt scan: one pass over the message that never steps back,
 // at most 2n comparisons. q counts the pattern units matched before message
 // position j; at j the scan compares pattern unit q with message unit j and
@@ -177,16 +158,6 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
         }
     }
     return true;
-}
-
-// Entries 0..count-1 become m; then each of the first m - 1 pattern bytes gets
-// its distance to the pattern's last position, a later occurrence winning.
-inline void fillShiftTable(int *table, int count, const uchar *pattern, qsizetype m)
-{
-    for (int b = 0; b < count; ++b)
-        table[b] = int(m);
-    for (qsizetype k = 0; k + 1 < m; ++k)
-        table[pattern[k]] = int(m - 1 - k);
 }
 
 // The loop of horspoolScan, given its shift table. The textbook's step

@@ -5,7 +5,7 @@
 //   reads its stopwatches as the figures expect (first match where found,
 //   whole search unless first-match mode stopped at a match);
 // - the count of each (countComparisons, the program's scan with the
-//   counting policy whose figure the window shows) is exactly the number of
+//   counting observer whose figure the window shows) is exactly the number of
 //   comparisons its textbook version makes, which finds the same positions;
 // - each trace (traceSearch) replays against the texts: every comparison it
 //   holds is equal exactly where the two characters are (for Horspool's pass
@@ -92,7 +92,7 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
 }
 
 // The comparisons the window shows (countComparisons, the program's scan with
-// a counting policy that can stop) against the textbook version's. Returns
+// a counting observer that can stop) against the textbook version's. Returns
 // the textbook's count.
 qint64 checkCount(const Case &where, const MatchList &expected)
 {

@@ -183,7 +183,7 @@ std::pair<Counted, qint64> stretchedRun(bool knuth, const QString &message, cons
     if (knuth) {
         std::vector<int> failure(size_t(pattern.size()) + 1);
         SearchKernels::buildFailureTable(units, pattern.size(), failure.data());
-        SearchKernels::knuthMorrisScan(text, message.size(), units, pattern.size(), failure.data(), onMatch, count);
+        SearchKernels::knuthMorrisPrattScan(text, message.size(), units, pattern.size(), failure.data(), onMatch, count);
     } else {
         SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, count);
     }

@@ -24,7 +24,7 @@ struct Counted
 
 // The part all three share. An empty pattern occurs at every position 0..n
 // without a comparison, in both implementations; the scans themselves need
-// m >= 1, and get scan(onMatch, count) only then.
+// m >= 1, and get scan(onMatch, observer) only then.
 template <typename Scan>
 Counted runCounted(const QString &message, const QString &pattern, bool all, Scan scan)
 {
@@ -38,29 +38,29 @@ Counted runCounted(const QString &message, const QString &pattern, bool all, Sca
         result.positions.append(qint32(s));
         return all;
     };
-    SearchKernels::ComparisonCount count;
-    scan(onMatch, count);
-    result.comparisons = count.pairs;
+    SearchKernels::ComparisonCount observer;
+    scan(onMatch, observer);
+    result.comparisons = observer.pairs;
     return result;
 }
 
 inline Counted countedNaive(Implementation implementation, const QString &message, const QString &pattern,
                             bool all)
 {
-    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &observer) {
         const char16_t *text = SearchKernels::unitsOf(message);
         const char16_t *units = SearchKernels::unitsOf(pattern);
         if (implementation == Implementation::Program)
-            SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, count);
+            SearchKernels::naiveScan(text, message.size(), units, pattern.size(), onMatch, observer);
         else
-            Textbook::naive(text, message.size(), units, pattern.size(), onMatch, count);
+            Textbook::naive(text, message.size(), units, pattern.size(), onMatch, observer);
     });
 }
 
 inline Counted countedKnuthMorrisPratt(Implementation implementation, const QString &message,
                                        const QString &pattern, bool all)
 {
-    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &observer) {
         const char16_t *text = SearchKernels::unitsOf(message);
         const char16_t *units = SearchKernels::unitsOf(pattern);
         const qsizetype n = message.size();
@@ -68,16 +68,16 @@ inline Counted countedKnuthMorrisPratt(Implementation implementation, const QStr
         std::vector<int> failure(size_t(m) + 1);
         SearchKernels::buildFailureTable(units, m, failure.data());
         if (implementation == Implementation::Program)
-            SearchKernels::knuthMorrisScan(text, n, units, m, failure.data(), onMatch, count);
+            SearchKernels::knuthMorrisPrattScan(text, n, units, m, failure.data(), onMatch, observer);
         else
-            Textbook::knuthMorrisPratt(text, n, units, m, failure.data(), onMatch, count);
+            Textbook::knuthMorrisPratt(text, n, units, m, failure.data(), onMatch, observer);
     });
 }
 
 inline Counted countedHorspool(Implementation implementation, const QString &message, const QString &pattern,
                                bool all)
 {
-    return runCounted(message, pattern, all, [&](auto onMatch, auto &count) {
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &observer) {
         const qsizetype n = message.size();
         const qsizetype m = pattern.size();
         const SearchKernels::HorspoolInput input(message, pattern);
@@ -85,10 +85,10 @@ inline Counted countedHorspool(Implementation implementation, const QString &mes
         const char16_t *units = SearchKernels::unitsOf(pattern);
         if (implementation == Implementation::Program)
             SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits,
-                                        onMatch, count);
+                                        onMatch, observer);
         else
             Textbook::horspool(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits, onMatch,
-                               count);
+                               observer);
     });
 }
 

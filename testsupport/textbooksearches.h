@@ -19,14 +19,14 @@ using SearchKernels::NoCount;
 
 // Every alignment s, comparing pattern[j] with text[s + j] from j = 0 up to
 // the first unequal pair.
-template <typename OnMatch, typename Count = NoCount>
+template <typename OnMatch, typename Observer = NoCount>
 bool naive(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m, OnMatch onMatch,
-           Count &&count = Count())
+           Observer &&observer = Observer())
 {
     for (qsizetype s = 0; s + m <= n; ++s) {
         qsizetype j = 0;
         while (j < m) {
-            count.compared(1);
+            observer.compared(1);
             if (pattern[j] != text[s + j])
                 break;
             ++j;
@@ -40,12 +40,12 @@ bool naive(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype
 // At each message position j: fall back through the failure table while q is
 // not -1 and either q is m or pattern[q] differs from text[j]; then q + 1.
 // failure is the table of SearchKernels::buildFailureTable; needs m >= 1.
-template <typename OnMatch, typename Count = NoCount>
+template <typename OnMatch, typename Observer = NoCount>
 bool knuthMorrisPratt(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
-                      const int *failure, OnMatch onMatch, Count &&count = Count())
+                      const int *failure, OnMatch onMatch, Observer &&observer = Observer())
 {
     const auto differs = [&](qsizetype q, qsizetype j) {
-        count.compared(1);
+        observer.compared(1);
         return pattern[q] != text[j];
     };
     qsizetype q = 0;
@@ -63,10 +63,10 @@ bool knuthMorrisPratt(const char16_t *text, qsizetype n, const char16_t *pattern
 // and, where equal, the others from the end backwards; then move i on by the
 // shift-table entry of text[i]. Unless bytesAreUnits, a candidate is
 // confirmed on the units from the left. Needs m >= 1.
-template <typename OnMatch, typename Count = NoCount>
+template <typename OnMatch, typename Observer = NoCount>
 bool horspool(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
               const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
-              OnMatch onMatch, Count &&count = Count())
+              OnMatch onMatch, Observer &&observer = Observer())
 {
     int shift[256];
     for (int b = 0; b < 256; ++b)
@@ -75,11 +75,11 @@ bool horspool(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
         shift[pattern[k]] = int(m - 1 - k);
 
     const auto bytesEqual = [&](qsizetype at, qsizetype k) {
-        count.compared(1);
+        observer.compared(1);
         return text[at] == pattern[k];
     };
     const auto unitsEqual = [&](qsizetype at, qsizetype k) {
-        count.compared(1);
+        observer.compared(1);
         return textUnits[at] == patternUnits[k];
     };
     for (qsizetype i = m - 1; i < n; i += shift[text[i]]) {

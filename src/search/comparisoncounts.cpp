@@ -5,7 +5,7 @@
 
 namespace {
 
-// The tests' counting policy, with a way out: a raised flag unwinds the scan
+// The tests' counting observer, with a way out: a raised flag unwinds the scan
 // from its next counted step.
 struct StoppableCount : SearchKernels::ComparisonCount
 {
@@ -23,14 +23,14 @@ struct StoppableCount : SearchKernels::ComparisonCount
 };
 
 qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, bool all,
-                 StoppableCount &count)
+                 StoppableCount &observer)
 {
     if (pattern.isEmpty())
         return 0;
-    const ScanInputs inputs = prepareScan(algorithm, message, pattern, count.stop);
+    const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop);
     // Positions are not kept: the mode alone decides where the scan stops.
-    runScan(algorithm, message, pattern, inputs, [all](qsizetype) { return all; }, count);
-    return count.pairs;
+    runScan(algorithm, message, pattern, inputs, [all](qsizetype) { return all; }, observer);
+    return observer.pairs;
 }
 
 } // namespace
@@ -38,11 +38,11 @@ qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QStrin
 ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                                  SearchMode mode, const std::atomic<bool> *stop)
 {
-    StoppableCount count(stop);
-    if (count.stop.raised())
+    StoppableCount observer(stop);
+    if (observer.stop.raised())
         return {CountOutcome::Stopped, 0};
     try {
-        return {CountOutcome::Counted, countScan(algorithm, message, pattern, mode == SearchMode::AllMatches, count)};
+        return {CountOutcome::Counted, countScan(algorithm, message, pattern, mode == SearchMode::AllMatches, observer)};
     } catch (const ScanStopped &) {
         return {CountOutcome::Stopped, 0};
     } catch (const std::bad_alloc &) {

@@ -3,7 +3,7 @@
 
 // The character comparisons that a search makes, counted without the window
 // and outside any stopwatch: the program's own scans, run with the counting
-// policy that the tests check against the textbook references, over the
+// observer that the tests check against the textbook references, over the
 // same texts and in the same mode as the timed search. A count takes about
 // as long as the search itself, so a caller on another thread may ask it to
 // stop.

@@ -1,5 +1,5 @@
-// The tracing policy and the words of its steps: the program's scans tell it
-// each comparison and each move (scancount.h), and it groups them by
+// The tracing observer and the words of its steps: the program's scans tell it
+// each comparison and each move (scanobserver.h), and it groups them by
 // alignment, the alignment of a comparison being its message position less
 // its pattern position.
 
@@ -109,7 +109,7 @@ private:
     const int *shift;
 };
 
-// Hears the scan (scancount.h's tracing interface) and builds the steps: a
+// Hears the scan (scanobserver.h's tracing interface) and builds the steps: a
 // comparison at another alignment than the open step's ends that step and
 // opens the next. Past the limit it only counts, but still watches for the
 // next alignment, so that the last step held says where the pattern went.

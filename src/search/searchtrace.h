@@ -5,7 +5,7 @@
 // search compares at, which characters it compared in which order, whether
 // they were equal, and why the pattern then moved on as far as it did. Made
 // by the program's own scans (the same templates the timed searches run)
-// with a tracing policy, so that the steps are provably the search's own and
+// with a tracing observer, so that the steps are provably the search's own and
 // their comparisons the count of the figures.
 
 #include "searchalgorithm.h"
@@ -75,7 +75,7 @@ struct SearchTrace
 inline constexpr qint64 traceLimit = 100000; // comparisons held at most
 
 // Runs the program's own scan of algorithm (the same templates the timed
-// searches use, with a tracing policy), on implicitly shared copies; stop is
+// searches use, with a tracing observer), on implicitly shared copies; stop is
 // polled as countComparisons polls it, so a raised flag is heard within
 // milliseconds on the longest texts. Holds the first limit comparisons in
 // steps and counts the rest. An empty pattern makes no comparison and no

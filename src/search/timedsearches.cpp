@@ -97,7 +97,7 @@ TimedSearch knuthMorrisPratt(const QString &message, const QString &pattern, Sea
     SearchKernels::buildFailureTable(pat, m, failure.data());
 
     return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
-        return SearchKernels::knuthMorrisScan(unitsOf(message), n, pat, m, failure.data(), onMatch);
+        return SearchKernels::knuthMorrisPrattScan(unitsOf(message), n, pat, m, failure.data(), onMatch);
     });
 }
 

@@ -9,10 +9,10 @@
 // true when it ran to the end of the message, false when onMatch stopped it.
 // The empty pattern stays with the callers: every scan here needs m >= 1.
 // Every comparison goes through equal() or UnitFinder, which tell the count
-// policy of it (scancount.h); so do the moves of Knuth-Morris-Pratt's and
-// Horspool's tables, for a policy that traces.
+// observer of it (scanobserver.h); so do the moves of Knuth-Morris-Pratt's and
+// Horspool's tables, for an observer that traces.
 
-#include "scancount.h"
+#include "scanobserver.h"
 #include "searchtables.h"
 #include "scanhints.h"
 #include "unitfinder.h"
@@ -105,16 +105,16 @@ struct HorspoolInput
 // pair or j = m. O(n * m) comparisons in the worst case (a message of 'a's, a
 // pattern a...ab). The j = 0 comparisons of consecutive alignments are made
 // many at a time (UnitFinder). Needs m >= 1; makes no comparison when m > n.
-template <typename OnMatch, typename Count = NoCount>
+template <typename OnMatch, typename Observer = NoCount>
 bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
-               OnMatch onMatch, Count &&count = Count())
+               OnMatch onMatch, Observer &&observer = Observer())
 {
     const qsizetype alignments = n - m + 1;
     UnitFinder firstUnits(text, alignments, pattern[0]);
     // Only the alignments whose unit 0 is equal get further than j = 0.
-    for (qsizetype s = firstUnits.next(0, count); s < alignments; s = firstUnits.next(s + 1, count)) {
+    for (qsizetype s = firstUnits.next(0, observer); s < alignments; s = firstUnits.next(s + 1, observer)) {
         qsizetype j = 1;
-        while (j < m && equal(count, s + j, j, text[s + j], pattern[j]))
+        while (j < m && equal(observer, s + j, j, text[s + j], pattern[j]))
             ++j;
         if (j == m && !onMatch(s))
             return false;
@@ -131,21 +131,21 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
 // While q is 0 each position costs the one comparison with pattern unit 0;
 // those are made many positions at a time (UnitFinder). Needs m >= 1; a
 // pattern longer than the message is still compared along the whole message.
-template <typename OnMatch, typename Count = NoCount>
-bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
-                     const int *failure, OnMatch onMatch, Count &&count = Count())
+template <typename OnMatch, typename Observer = NoCount>
+bool knuthMorrisPrattScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
+                     const int *failure, OnMatch onMatch, Observer &&observer = Observer())
 {
     UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j
     for (qsizetype j = 0; j < n; ++j) {
-        while (q > 0 && !equal(count, j, q, text[j], pattern[q])) {
+        while (q > 0 && !equal(observer, j, q, text[j], pattern[q])) {
             q = failure[q];
-            moved(count, j - q);
+            moved(observer, j - q);
         }
         if (q == 0) {
             // Pattern unit 0 against message units j, j + 1, ... up to the
             // first equal one: what the fall-back step does at q = 0.
-            j = firstUnits.next(j, count);
+            j = firstUnits.next(j, observer);
             if (j == n)
                 return true;
         }
@@ -154,7 +154,7 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
             if (!onMatch(j - m + 1))
                 return false;
             q = failure[m];
-            moved(count, j + 1 - q);
+            moved(observer, j + 1 - q);
         }
     }
     return true;
@@ -164,28 +164,28 @@ bool knuthMorrisScan(const char16_t *text, qsizetype n, const char16_t *pattern,
 // i += shift[text[i]] is at.next() (ShiftWalk, scanhints.h), which reads the
 // byte under the next alignment's end before this one is tested; i is
 // at.lastPosition() and text[i] is at.byte().
-template <typename ShiftEntry, typename OnMatch, typename Count>
+template <typename ShiftEntry, typename OnMatch, typename Observer>
 bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                    const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
-                   const ShiftEntry *shift, OnMatch onMatch, Count &count)
+                   const ShiftEntry *shift, OnMatch onMatch, Observer &observer)
 {
     const quintptr lastByte = pattern[m - 1]; // widened as ShiftWalk's bytes are
     const CandidatePrefetch prefetch(textUnits, bytesAreUnits, m);
     // Each move: by the shift-table entry of the byte under the pattern's last position.
     for (ShiftWalk<ShiftEntry> at(text, n, m, shift); at.inMessage();
-         at.next(), moved(count, at.lastPosition() - (m - 1))) {
-        if (!equal(count, at.lastPosition(), m - 1, at.byte(), lastByte, ComparedOn::Byte))
+         at.next(), moved(observer, at.lastPosition() - (m - 1))) {
+        if (!equal(observer, at.lastPosition(), m - 1, at.byte(), lastByte, ComparedOn::Byte))
             continue;
         const qsizetype s = at.lastPosition() - (m - 1); // the alignment
         prefetch.candidateAt(s);
         qsizetype k = m - 2;
-        while (k >= 0 && equal(count, s + k, k, text[s + k], pattern[k], ComparedOn::Byte))
+        while (k >= 0 && equal(observer, s + k, k, text[s + k], pattern[k], ComparedOn::Byte))
             --k;
         if (k >= 0)
             continue;
         if (!bytesAreUnits) {
             qsizetype u = 0;
-            while (u < m && equal(count, s + u, u, textUnits[s + u], patternUnits[u]))
+            while (u < m && equal(observer, s + u, u, textUnits[s + u], patternUnits[u]))
                 ++u;
             if (u < m)
                 continue;
@@ -206,10 +206,10 @@ bool horspoolSteps(const uchar *text, qsizetype n, const uchar *pattern, qsizety
 // from the left. O(n * m) comparisons in the worst case (a message of 'a's, a
 // pattern ba...a), about n / m where the message has many bytes that the
 // pattern lacks. Needs m >= 1; makes no comparison when m > n.
-template <typename OnMatch, typename Count = NoCount>
+template <typename OnMatch, typename Observer = NoCount>
 bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
                   const char16_t *textUnits, const char16_t *patternUnits, bool bytesAreUnits,
-                  OnMatch onMatch, Count &&count = Count())
+                  OnMatch onMatch, Observer &&observer = Observer())
 {
     if (m > n)
         return true;
@@ -219,10 +219,10 @@ bool horspoolScan(const uchar *text, qsizetype n, const uchar *pattern, qsizetyp
     if (m <= 255) {
         const ShortShifts shortShift(shift);
         return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits,
-                             shortShift.entries, onMatch, count);
+                             shortShift.entries, onMatch, observer);
     }
     return horspoolSteps(text, n, pattern, m, textUnits, patternUnits, bytesAreUnits, shift, onMatch,
-                         count);
+                         observer);
 }
 
 } // namespace SearchKernels

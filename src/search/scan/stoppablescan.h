@@ -4,7 +4,7 @@
 // The program's own scans run outside the stopwatches, for the comparison
 // counts and the traces: the work before the scan made as the timed search
 // makes it, but in pieces between which a raised stop flag is heard, and the
-// scan of the algorithm asked for with the caller's policy. One place, so
+// scan of the algorithm asked for with the caller's observer. One place, so
 // that a count and a trace provably run the very scan the timed search runs.
 
 #include "searchalgorithm.h"
@@ -19,7 +19,7 @@
 #include <optional>
 
 // Thrown where the flag is raised: the scans offer no way out but their
-// matches, so a policy unwinds the scan from its next step instead.
+// matches, so an observer unwinds the scan from its next step instead.
 struct ScanStopped
 {
 };
@@ -63,11 +63,11 @@ struct ScanInputs
 ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                        const StopFlag &stop);
 
-// The program's scan of algorithm over message and pattern with policy count,
+// The program's scan of algorithm over message and pattern with observer,
 // given prepareScan's inputs; onMatch as the scans take it. Needs m >= 1.
-template <typename OnMatch, typename Count>
+template <typename OnMatch, typename Observer>
 void runScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, const ScanInputs &inputs,
-             OnMatch onMatch, Count &count)
+             OnMatch onMatch, Observer &observer)
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
@@ -75,16 +75,16 @@ void runScan(SearchAlgorithm algorithm, const QString &message, const QString &p
     const char16_t *units = SearchKernels::unitsOf(pattern);
     switch (algorithm) {
     case SearchAlgorithm::Naive:
-        SearchKernels::naiveScan(text, n, units, m, onMatch, count);
+        SearchKernels::naiveScan(text, n, units, m, onMatch, observer);
         break;
     case SearchAlgorithm::KnuthMorrisPratt:
-        SearchKernels::knuthMorrisScan(text, n, units, m, inputs.failure.get(), onMatch, count);
+        SearchKernels::knuthMorrisPrattScan(text, n, units, m, inputs.failure.get(), onMatch, observer);
         break;
     case SearchAlgorithm::Horspool:
         if (m > n)
             return; // as the timed search, which does not scan then
         SearchKernels::horspoolScan(inputs.horspool->message(), n, inputs.horspool->pattern(), m, text, units,
-                                    inputs.horspool->bytesAreUnits, onMatch, count);
+                                    inputs.horspool->bytesAreUnits, onMatch, observer);
         break;
     }
 }

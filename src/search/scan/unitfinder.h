@@ -1,7 +1,7 @@
 #ifndef UNITFINDER_H
 #define UNITFINDER_H
 
-#include "scancount.h"
+#include "scanobserver.h"
 
 #include <QtGlobal>
 
@@ -30,22 +30,22 @@ public:
 
     // The first p >= from with text[p] == unit, or end; count is told the
     // comparisons a scan one position at a time would make to find it.
-    template <typename Count>
-    qsizetype next(qsizetype from, Count &count)
+    template <typename Observer>
+    qsizetype next(qsizetype from, Observer &observer)
     {
-        if constexpr (Count::stretch > 0) {
-            for (qsizetype limit = from + Count::stretch; limit < end; limit = from + Count::stretch) {
+        if constexpr (Observer::stretch > 0) {
+            for (qsizetype limit = from + Observer::stretch; limit < end; limit = from + Observer::stretch) {
                 const qsizetype found = find(from, limit);
                 if (found < limit) {
-                    comparedWithFirstUnit(count, from, found, true);
+                    comparedWithFirstUnit(observer, from, found, true);
                     return found;
                 }
-                comparedWithFirstUnit(count, from, limit, false);
+                comparedWithFirstUnit(observer, from, limit, false);
                 from = limit;
             }
         }
         const qsizetype found = find(from, end);
-        comparedWithFirstUnit(count, from, found, found < end); // unequal pairs, then the equal one
+        comparedWithFirstUnit(observer, from, found, found < end); // unequal pairs, then the equal one
         return found;
     }
 

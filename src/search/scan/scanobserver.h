@@ -1,12 +1,13 @@
-#ifndef SCANCOUNT_H
-#define SCANCOUNT_H
+#ifndef SCANOBSERVER_H
+#define SCANOBSERVER_H
 
-// How a scan reports the character comparisons it makes. The program's scans
-// take NoCount, which compiles to nothing; the tests take ComparisonCount and
-// check the figure against plain references, so that the scans provably make
-// exactly their algorithm's comparisons, no fewer and no others. A tracing
-// policy (searchtrace.cpp) hears every one of those comparisons and moves
-// from the same scans, to show a learner the steps the figures count.
+// The observer a scan tells of every character comparison it makes. The
+// timed searches take NoCount, which compiles to nothing; the counts take
+// ComparisonCount, which the tests check against plain references, so that
+// the scans provably make exactly their algorithm's comparisons, no fewer
+// and no others. The tracing observer (searchtrace.cpp) hears every one of
+// those comparisons and moves from the same scans, to show a learner the
+// steps the figures count.
 
 #include <QtGlobal>
 
@@ -16,8 +17,8 @@ namespace SearchKernels {
 // Horspool's pass over one byte per unit.
 enum class ComparedOn { Unit, Byte };
 
-// A counting policy hears how many pairs were compared, compared(count).
-// A policy with traces = true hears each comparison instead, with its
+// A counting observer hears how many pairs were compared, compared(count).
+// An observer with traces = true hears each comparison instead, with its
 // 0-based positions, and each move of the alignment by its algorithm's rule:
 //   compared(messageIndex, patternIndex, equal, on): one comparison;
 //   comparedWithFirstUnit(from, to, thenEqual): pattern unit 0 against
@@ -28,7 +29,7 @@ enum class ComparedOn { Unit, Byte };
 //     position alignment, by Knuth-Morris-Pratt's failure table or by
 //     Horspool's shift table, whether or not a comparison follows there.
 // stretch: where above 0, UnitFinder reports a run of unequal units at
-// most this long at a time, so that a policy that can stop a scan hears
+// most this long at a time, so that an observer that can stop a scan hears
 // from it even in a long stretch without the unit it looks for.
 struct NoCount
 {
@@ -46,41 +47,41 @@ struct ComparisonCount
 };
 
 // Compares message character inMessage, at messageIndex, with pattern
-// character inPattern, at patternIndex, and tells count: every comparison of
+// character inPattern, at patternIndex, and tells observer: every comparison of
 // a scan goes through here or through UnitFinder, which tells its own.
-template <typename Count, typename Character>
-bool equal(Count &count, qsizetype messageIndex, qsizetype patternIndex, Character inMessage,
+template <typename Observer, typename Character>
+bool equal(Observer &observer, qsizetype messageIndex, qsizetype patternIndex, Character inMessage,
            Character inPattern, ComparedOn on = ComparedOn::Unit)
 {
     const bool same = inMessage == inPattern;
-    if constexpr (Count::traces)
-        count.compared(messageIndex, patternIndex, same, on);
+    if constexpr (Observer::traces)
+        observer.compared(messageIndex, patternIndex, same, on);
     else
-        count.compared(1);
+        observer.compared(1);
     return same;
 }
 
 // UnitFinder's run: pattern unit 0 against message units from .. to - 1,
 // unequal, then, where thenEqual, against unit to.
-template <typename Count>
-void comparedWithFirstUnit(Count &count, qsizetype from, qsizetype to, bool thenEqual)
+template <typename Observer>
+void comparedWithFirstUnit(Observer &observer, qsizetype from, qsizetype to, bool thenEqual)
 {
-    if constexpr (Count::traces)
-        count.comparedWithFirstUnit(from, to, thenEqual);
+    if constexpr (Observer::traces)
+        observer.comparedWithFirstUnit(from, to, thenEqual);
     else
-        count.compared(to - from + (thenEqual ? 1 : 0));
+        observer.compared(to - from + (thenEqual ? 1 : 0));
 }
 
 // The pattern moved to alignment by its algorithm's table.
-template <typename Count>
-void moved(Count &count, qsizetype alignment)
+template <typename Observer>
+void moved(Observer &observer, qsizetype alignment)
 {
-    if constexpr (Count::traces)
-        count.moved(alignment);
+    if constexpr (Observer::traces)
+        observer.moved(alignment);
     else
         Q_UNUSED(alignment);
 }
 
 } // namespace SearchKernels
 
-#endif // SCANCOUNT_H
+#endif // SCANOBSERVER_H

@@ -102,7 +102,7 @@ qint64 checkCount(const Case &where, const MatchList &expected)
     const ComparisonTally tally =
         countComparisons(where.algorithm.algorithm, where.message, where.pattern,
                          where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, &stop);
-    expectEqual(where, "countComparisons' outcome", int(tally.outcome), int(CountOutcome::Counted));
+    expectEqual(where, "countComparisons' outcome", int(tally.outcome), int(JobOutcome::Finished));
     expectEqual(where, "countComparisons' count (the textbook's second)", tally.comparisons,
                 textbook.comparisons);
     return textbook.comparisons;
@@ -208,7 +208,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     const qsizetype n = where.message.size();
     const qsizetype m = where.pattern.size();
     const bool horspool = where.algorithm.algorithm == SearchAlgorithm::Horspool;
-    expectEqual(where, "trace's outcome", int(trace.outcome), int(TraceOutcome::Traced));
+    expectEqual(where, "trace's outcome", int(trace.outcome), int(JobOutcome::Finished));
     expectEqual(where, "trace's message length", trace.messageLength, n);
     expectEqual(where, "trace's pattern length", trace.patternLength, m);
     expectEqual(where, "trace's comparisons (the textbook's second)", trace.comparisons, comparisons);

@@ -72,7 +72,7 @@ void tst_Counts::equalTextbook()
             const ComparisonTally tally = countComparisons(algorithm, message, pattern, modeOf(all));
             const Counted textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
             const QString context = QStringLiteral("%1 (%2)").arg(entryOf(algorithm).name, all ? "all" : "first");
-            QVERIFY2(tally.outcome == CountOutcome::Counted, qPrintable(context));
+            QVERIFY2(tally.outcome == JobOutcome::Finished, qPrintable(context));
             QVERIFY2(tally.comparisons == textbook.comparisons,
                      qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
                                               .arg(tally.comparisons)
@@ -109,7 +109,7 @@ void tst_Counts::stopRaisedBefore()
     const std::atomic<bool> stop{true};
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
         QCOMPARE(countComparisons(algorithm, "abcabc", "abc", SearchMode::AllMatches, &stop).outcome,
-                 CountOutcome::Stopped);
+                 JobOutcome::Stopped);
 }
 
 // Counts that would take many seconds each (every alignment compares the
@@ -134,10 +134,10 @@ void tst_Counts::stopRaisedDuring()
         });
         // Knuth-Morris-Pratt is linear: repeat it until the flag is seen.
         ComparisonTally tally;
-        for (int round = 0; round < 100000 && tally.outcome == CountOutcome::Counted; ++round)
+        for (int round = 0; round < 100000 && tally.outcome == JobOutcome::Finished; ++round)
             tally = countComparisons(c.algorithm, message, c.pattern, SearchMode::AllMatches, &stop);
         raiser.join();
-        QCOMPARE(tally.outcome, CountOutcome::Stopped);
+        QCOMPARE(tally.outcome, JobOutcome::Stopped);
     }
 }
 
@@ -205,11 +205,11 @@ void tst_Counts::outOfMemory()
             QVERIFY(limit.ok);
             tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches);
         }
-        QVERIFY2(tally.outcome == CountOutcome::OutOfMemory, qPrintable(QStringLiteral("%1: counted %2").arg(int(c.algorithm)).arg(tally.comparisons)));
+        QVERIFY2(tally.outcome == JobOutcome::OutOfMemory, qPrintable(QStringLiteral("%1: counted %2").arg(int(c.algorithm)).arg(tally.comparisons)));
     }
     // With room again, the same counts are made.
     QCOMPARE(countComparisons(SearchAlgorithm::Horspool, longText, QStringLiteral("ab"), SearchMode::FirstMatch).outcome,
-             CountOutcome::Counted);
+             JobOutcome::Finished);
 #endif
 }
 

@@ -497,7 +497,7 @@ void tst_Figures::longRunsNotRepeated()
     StringMatcher window;
     StringMatcherProbe probe(window);
     window.show();
-    probe.repeatRule().longestRunNs = -1; // every reading is longer
+    probe.longestRepeatedRunNs() = -1; // every reading is longer
     typeInto(probe.messageBox(), QStringLiteral("It was the best of times, it was the worst of times"));
     typeInto(probe.patternBox(), QStringLiteral("times"));
     startSearch(window, 0);

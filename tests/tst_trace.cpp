@@ -62,7 +62,7 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    if (trace.outcome != TraceOutcome::Traced || !trace.complete)
+    if (trace.outcome != JobOutcome::Finished || !trace.complete)
         return QStringLiteral("not traced in full");
     if (trace.messageLength != n || trace.patternLength != m || trace.algorithm != algorithm
         || trace.mode != modeOf(all))
@@ -340,7 +340,7 @@ void tst_Trace::limitOfLongText()
 {
     const QString message = as(300000);
     const SearchTrace trace = traceSearch(SearchAlgorithm::Naive, message, "a", SearchMode::AllMatches);
-    QCOMPARE(trace.outcome, TraceOutcome::Traced);
+    QCOMPARE(trace.outcome, JobOutcome::Finished);
     QVERIFY(!trace.complete);
     QCOMPARE(trace.comparisons, qint64(300000));
     QCOMPARE(trace.steps.size(), traceLimit);
@@ -353,7 +353,7 @@ void tst_Trace::stopRaisedBefore()
     const std::atomic<bool> stop{true};
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
         const SearchTrace trace = traceSearch(algorithm, "abcabc", "abc", SearchMode::AllMatches, &stop);
-        QCOMPARE(trace.outcome, TraceOutcome::Stopped);
+        QCOMPARE(trace.outcome, JobOutcome::Stopped);
         QVERIFY(trace.steps.isEmpty() && trace.matches.isEmpty());
     }
 }
@@ -382,10 +382,10 @@ void tst_Trace::stopRaisedDuring()
         });
         // The linear ones are repeated until the flag is seen.
         SearchTrace trace;
-        for (int round = 0; round < 100000 && trace.outcome == TraceOutcome::Traced; ++round)
+        for (int round = 0; round < 100000 && trace.outcome == JobOutcome::Finished; ++round)
             trace = traceSearch(c.algorithm, c.message, c.pattern, SearchMode::AllMatches, &stop);
         raiser.join();
-        QCOMPARE(trace.outcome, TraceOutcome::Stopped);
+        QCOMPARE(trace.outcome, JobOutcome::Stopped);
     }
 }
 
@@ -402,7 +402,7 @@ void tst_Trace::outOfMemory()
         QVERIFY(limit.ok);
         trace = traceSearch(SearchAlgorithm::KnuthMorrisPratt, message, "a", SearchMode::AllMatches);
     }
-    QCOMPARE(trace.outcome, TraceOutcome::OutOfMemory);
+    QCOMPARE(trace.outcome, JobOutcome::OutOfMemory);
     QVERIFY(trace.steps.isEmpty() && trace.matches.isEmpty());
     QCOMPARE(traceSearch(SearchAlgorithm::KnuthMorrisPratt, "aaa", "a", SearchMode::AllMatches).matches,
              (QList<qint64>{1, 2, 3}));

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr qint64 nsPerMs = 1000 * 1000;
+// A rule as the window's: at least 5 runs, at most 1,001, and no more once
+// they have spent 100 ms.
+constexpr RepeatRule someRule{5, 1001, 100 * nsPerMs};
 
 // A run that reads the same every time, and counts how often it ran.
 struct SteadyRun
@@ -78,9 +81,9 @@ void tst_TypicalTimes::runsUntilEnough()
 
     SteadyRun steady;
     steady.readings = {runNs / 4, runNs / 2, runNs};
-    const RepeatRule rule = exactly > 0 ? RepeatRule::exactly(exactly) : RepeatRule();
+    const RepeatRule rule = exactly > 0 ? RepeatRule::exactly(exactly) : someRule;
     const RepeatedTimes repeated = repeatRuns(steady.run(), rule);
-    QCOMPARE(repeated.outcome, RepeatOutcome::Timed);
+    QCOMPARE(repeated.outcome, JobOutcome::Finished);
     QCOMPARE(repeated.runs, runs);
     QCOMPARE(steady.calls, runs + 1); // and the warm-up
     QVERIFY(repeated.firstMatchNs && repeated.totalNs);
@@ -100,7 +103,7 @@ void tst_TypicalTimes::warmUpLeftOut()
             run.runNs = 60 * nsPerMs;
             return run;
         },
-        RepeatRule());
+        someRule);
     QCOMPARE(next, 6);
     QCOMPARE(repeated.runs, 5);
     QVERIFY(!repeated.firstMatchNs);
@@ -165,8 +168,8 @@ void tst_TypicalTimes::stopDuringRepeats()
                 stop.store(true);
             return RunReadings{5, 10, 10};
         },
-        RepeatRule(), &stop);
-    QCOMPARE(repeated.outcome, RepeatOutcome::Stopped);
+        someRule, &stop);
+    QCOMPARE(repeated.outcome, JobOutcome::Stopped);
     QCOMPARE(made, calls);
     QVERIFY(!repeated.firstMatchNs && !repeated.totalNs);
 }
@@ -180,8 +183,8 @@ void tst_TypicalTimes::outOfMemory()
                 throw std::bad_alloc();
             return RunReadings{5, 10, 10};
         },
-        RepeatRule());
-    QCOMPARE(repeated.outcome, RepeatOutcome::OutOfMemory);
+        someRule);
+    QCOMPARE(repeated.outcome, JobOutcome::OutOfMemory);
     QCOMPARE(made, 3);
     QCOMPARE(repeated.runs, 0);
     QVERIFY(!repeated.firstMatchNs && !repeated.totalNs);
@@ -208,7 +211,7 @@ void tst_TypicalTimes::stopFromAnotherThread()
     QTRY_VERIFY(runs.load(std::memory_order_relaxed) >= 3);
     stop.store(true);
     worker.join();
-    QCOMPARE(repeated.outcome, RepeatOutcome::Stopped);
+    QCOMPARE(repeated.outcome, JobOutcome::Stopped);
 }
 
 void tst_TypicalTimes::ownSearches_data()
@@ -247,8 +250,8 @@ void tst_TypicalTimes::ownSearches()
     QFETCH(bool, found);
 
     const RepeatedTimes repeated = repeatSearch(SearchAlgorithm(algorithm), message, pattern,
-                                                all ? SearchMode::AllMatches : SearchMode::FirstMatch);
-    QCOMPARE(repeated.outcome, RepeatOutcome::Timed);
+                                                all ? SearchMode::AllMatches : SearchMode::FirstMatch, someRule);
+    QCOMPARE(repeated.outcome, JobOutcome::Finished);
     QVERIFY2(repeated.runs >= 5 && repeated.runs <= 1001, qPrintable(QString::number(repeated.runs)));
     QCOMPARE(bool(repeated.firstMatchNs), found);
     QCOMPARE(bool(repeated.totalNs), all || !found);

@@ -50,7 +50,8 @@ struct StringMatcherProbe
 
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }
-    RepeatRule &repeatRule() { return w.repeatRule; }
+    RepeatRule &repeatRule() { return w.repeats.rule; }
+    qint64 &longestRepeatedRunNs() { return w.repeats.longestRunNs; }
 
     QPushButton *boyerButton() const { return w.boyerButton; }
     QPushButton *knuthButton() const { return w.knuthButton; }

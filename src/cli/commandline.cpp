@@ -211,7 +211,7 @@ void CommandLine::readOptions(const QStringList &arguments)
 
 void CommandLine::readTimingRequest()
 {
-    request.all = parser.isSet(allOption);
+    request.mode = parser.isSet(allOption) ? SearchMode::AllMatches : SearchMode::FirstMatch;
     if (parser.isSet(runsOption)) {
         bool whole = false;
         const QString runs = parser.value(runsOption);
@@ -239,7 +239,7 @@ void CommandLine::readTimingRequest()
 
 void CommandLine::readTraceRequest()
 {
-    traceRequest.all = parser.isSet(allOption);
+    traceRequest.mode = parser.isSet(allOption) ? SearchMode::AllMatches : SearchMode::FirstMatch;
     const QString format = parser.value(formatOption);
     if (format.isEmpty() || format == QLatin1String("text"))
         traceRequest.format = TraceFormat::Text;

@@ -31,7 +31,7 @@ struct TimingFigures
     std::optional<QString> pattern;     // the pattern given as text
     qint64 messageLength = 0;           // UTF-16 code units, as in the window
     qint64 patternLength = 0;
-    bool all = false;
+    SearchMode mode = SearchMode::FirstMatch;
     int runs = 0;
     QList<AlgorithmFigures> algorithms;
 };

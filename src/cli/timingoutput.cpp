@@ -108,7 +108,7 @@ QByteArray json(const TimingFigures &figures)
         {QStringLiteral("pattern_file"), figures.patternFile ? QJsonValue(*figures.patternFile) : QJsonValue::Null},
         {QStringLiteral("message_length"), figures.messageLength},
         {QStringLiteral("pattern_length"), figures.patternLength},
-        {QStringLiteral("mode"), figures.all ? QStringLiteral("all") : QStringLiteral("first")},
+        {QStringLiteral("mode"), QLatin1String(namesOf(figures.mode).programName)},
         {QStringLiteral("runs"), figures.runs},
         {QStringLiteral("algorithms"), algorithms},
     };
@@ -169,7 +169,7 @@ QByteArray text(const TimingFigures &figures)
     else
         out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
     out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run; times in nanoseconds\n\n")
-               .arg(figures.all ? QStringLiteral("every match") : QStringLiteral("the first match"),
+               .arg(QLatin1String(namesOf(figures.mode).tracedTo),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
 
     const QList<Row> rows = {

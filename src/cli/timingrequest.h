@@ -1,6 +1,8 @@
 #ifndef TIMINGREQUEST_H
 #define TIMINGREQUEST_H
 
+#include "searchalgorithm.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,7 +18,7 @@ struct TimingRequest
     std::optional<QString> messageText; // --message
     QString patternFile;                // where the pattern is not given as text
     std::optional<QString> patternText; // --pattern
-    bool all = false;                   // every match, not only the first
+    SearchMode mode = SearchMode::FirstMatch; // --all: every match
     int runs = 5;                       // each search this many times
     FigureFormat format = FigureFormat::Text;
 };

@@ -50,7 +50,7 @@ TimingOutcome timeSearches(const TimingRequest &request)
         || !loadText(request.patternFile, request.patternText, pattern, outcome.failure))
         return outcome;
 
-    const SearchMode mode = request.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
+    const SearchMode mode = request.mode;
     constexpr qsizetype algorithmCount = std::size(algorithmsInWindowOrder);
     QList<Measurements> measured(algorithmCount, Measurements(request.runs));
     try {
@@ -80,12 +80,12 @@ TimingOutcome timeSearches(const TimingRequest &request)
         figures.patternFile = request.patternFile;
     figures.messageLength = message.size();
     figures.patternLength = pattern.size();
-    figures.all = request.all;
+    figures.mode = request.mode;
     figures.runs = request.runs;
     for (qsizetype i = 0; i < algorithmCount; ++i) {
         const SearchAlgorithm algorithm = algorithmsInWindowOrder[i];
         const ComparisonTally tally = countComparisons(algorithm, message, pattern, mode);
-        if (tally.outcome != CountOutcome::Counted) {
+        if (tally.outcome != JobOutcome::Finished) {
             outcome.failure = QStringLiteral("Comparisons not counted: not enough memory.");
             return outcome;
         }

@@ -415,7 +415,7 @@ void writeText(Writer &out, const TracedSearches &searches)
                     characters(m));
     out << QStringLiteral("Traced to %1. Under the pattern: = equal, ≠ unequal, and below each mark the "
                           "order of the comparisons.\n\n")
-               .arg(searches.all ? QStringLiteral("every match") : QStringLiteral("the first match"));
+               .arg(QLatin1String(namesOf(searches.mode).tracedTo));
 
     // The message once under its ruler, where it fits on a line.
     const qint64 span = qMax(n, m);
@@ -514,7 +514,7 @@ void writeJson(Writer &out, const TracedSearches &searches)
                           "  \"algorithms\": [")
                .arg(searches.message.size())
                .arg(searches.pattern.size())
-               .arg(searches.all ? QStringLiteral("all") : QStringLiteral("first"));
+               .arg(QLatin1String(namesOf(searches.mode).programName));
     for (qsizetype a = 0; a < searches.traces.size(); ++a) {
         const SearchTrace &trace = searches.traces.at(a);
         out << (a == 0 ? QStringLiteral("\n") : QStringLiteral(",\n"))

@@ -17,7 +17,7 @@ struct TracedSearches
     QString pattern;
     QString messageSource; // the file, or empty where the message was given as text
     QString patternSource; // likewise
-    bool all = false;
+    SearchMode mode = SearchMode::FirstMatch;
     QList<SearchTrace> traces;
 };
 

@@ -18,7 +18,7 @@ struct TraceRequest
     std::optional<QString> messageText; // --message
     QString patternFile;                // where the pattern is not given as text
     std::optional<QString> patternText; // --pattern
-    bool all = false;                   // every match, not only the first
+    SearchMode mode = SearchMode::FirstMatch; // --all: every match
     std::optional<SearchAlgorithm> algorithm; // --algorithm; none: all three, in the window's order
     TraceFormat format = TraceFormat::Text;
 };

@@ -27,16 +27,16 @@ int runTraces(const TraceRequest &request)
         searches.messageSource = request.messageFile;
     if (!request.patternText)
         searches.patternSource = request.patternFile;
-    searches.all = request.all;
+    searches.mode = request.mode;
 
     // All traced before anything is printed, so that a failure leaves no
     // half of a trace on standard output.
-    const SearchMode mode = request.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
+    const SearchMode mode = request.mode;
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
         if (request.algorithm && *request.algorithm != algorithm)
             continue;
         SearchTrace trace = traceSearch(algorithm, searches.message, searches.pattern, mode);
-        if (trace.outcome != TraceOutcome::Traced) {
+        if (trace.outcome != JobOutcome::Finished) {
             fprintf(stderr, "%s: Search not traced: not enough memory.\n", qPrintable(program));
             return 1;
         }

@@ -22,14 +22,15 @@ struct StoppableCount : SearchKernels::ComparisonCount
     StopFlag stop;
 };
 
-qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, bool all,
+qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
                  StoppableCount &observer)
 {
     if (pattern.isEmpty())
         return 0;
     const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop);
     // Positions are not kept: the mode alone decides where the scan stops.
-    runScan(algorithm, message, pattern, inputs, [all](qsizetype) { return all; }, observer);
+    const bool goOn = mode == SearchMode::AllMatches;
+    runScan(algorithm, message, pattern, inputs, [goOn](qsizetype) { return goOn; }, observer);
     return observer.pairs;
 }
 
@@ -40,12 +41,12 @@ ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &messa
 {
     StoppableCount observer(stop);
     if (observer.stop.raised())
-        return {CountOutcome::Stopped, 0};
+        return {JobOutcome::Stopped, 0};
     try {
-        return {CountOutcome::Counted, countScan(algorithm, message, pattern, mode == SearchMode::AllMatches, observer)};
+        return {JobOutcome::Finished, countScan(algorithm, message, pattern, mode, observer)};
     } catch (const ScanStopped &) {
-        return {CountOutcome::Stopped, 0};
+        return {JobOutcome::Stopped, 0};
     } catch (const std::bad_alloc &) {
-        return {CountOutcome::OutOfMemory, 0};
+        return {JobOutcome::OutOfMemory, 0};
     }
 }

@@ -8,6 +8,7 @@
 // as long as the search itself, so a caller on another thread may ask it to
 // stop.
 
+#include "joboutcome.h"
 #include "searchalgorithm.h"
 
 #include <QString>
@@ -15,15 +16,9 @@
 
 #include <atomic>
 
-enum class CountOutcome {
-    Counted,     // comparisons holds the count
-    Stopped,     // the stop flag was raised first; no count
-    OutOfMemory, // the count's own bytes or table did not fit; no count
-};
-
 struct ComparisonTally
 {
-    CountOutcome outcome = CountOutcome::Counted;
+    JobOutcome outcome = JobOutcome::Finished;
     qint64 comparisons = 0; // pairs of characters compared, where counted
 };
 

@@ -36,4 +36,22 @@ inline constexpr SearchAlgorithm algorithmsInWindowOrder[] = {SearchAlgorithm::N
 // or report every one.
 enum class SearchMode { FirstMatch, AllMatches };
 
+// What each mode is called, by SearchMode.
+struct ModeNames
+{
+    const char *programName; // for programs, in the command line's csv and json: "all"
+    const char *words;       // for people, in the window's figures and steps: "all instances"
+    const char *tracedTo;    // for people, in the command line's tables and traces: "every match"
+};
+
+inline constexpr ModeNames modeNames[] = {
+    {"first", "first match", "the first match"},
+    {"all", "all instances", "every match"},
+};
+
+inline constexpr const ModeNames &namesOf(SearchMode mode)
+{
+    return modeNames[int(mode)];
+}
+
 #endif // SEARCHALGORITHM_H

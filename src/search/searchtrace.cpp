@@ -273,7 +273,7 @@ SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const
     SearchTrace trace;
     trace.algorithm = algorithm;
     trace.mode = mode;
-    const auto failed = [algorithm, mode](TraceOutcome outcome) {
+    const auto failed = [algorithm, mode](JobOutcome outcome) {
         SearchTrace empty;
         empty.outcome = outcome;
         empty.algorithm = algorithm;
@@ -281,16 +281,16 @@ SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const
         return empty;
     };
     if (flag.raised())
-        return failed(TraceOutcome::Stopped);
+        return failed(JobOutcome::Stopped);
     trace.messageLength = message.size();
     trace.patternLength = pattern.size();
     try {
         traceScan(trace, message, pattern, flag, qMax<qint64>(limit, 0));
     } catch (const ScanStopped &) {
-        return failed(TraceOutcome::Stopped);
+        return failed(JobOutcome::Stopped);
     } catch (const std::bad_alloc &) {
         trace = SearchTrace(); // gives its memory back before the empty one is made
-        return failed(TraceOutcome::OutOfMemory);
+        return failed(JobOutcome::OutOfMemory);
     }
     return trace;
 }

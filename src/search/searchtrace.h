@@ -8,6 +8,7 @@
 // with a tracing observer, so that the steps are provably the search's own and
 // their comparisons the count of the figures.
 
+#include "joboutcome.h"
 #include "searchalgorithm.h"
 
 #include <QList>
@@ -51,15 +52,9 @@ struct ShiftTable
     qint64 defaultShift = 0;           // m
 };
 
-enum class TraceOutcome {
-    Traced,      // the fields below hold the trace
-    Stopped,     // the stop flag was raised first; nothing else is set
-    OutOfMemory, // the trace, the texts' bytes or the table did not fit; nothing else is set
-};
-
 struct SearchTrace
 {
-    TraceOutcome outcome = TraceOutcome::Traced;
+    JobOutcome outcome = JobOutcome::Finished;
     SearchAlgorithm algorithm = SearchAlgorithm::Naive;
     SearchMode mode = SearchMode::FirstMatch;
     qint64 messageLength = 0;

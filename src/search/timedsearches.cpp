@@ -14,9 +14,9 @@ constexpr qint64 nsPerMs = 1000000;
 
 // An empty pattern occurs at every position 0..n; first-match mode keeps
 // only the first.
-void matchEverywhere(MatchList &matches, qsizetype n, bool all)
+void matchEverywhere(MatchList &matches, qsizetype n, SearchMode mode)
 {
-    if (!all) {
+    if (mode == SearchMode::FirstMatch) {
         matches.append(0);
         return;
     }
@@ -27,13 +27,14 @@ void matchEverywhere(MatchList &matches, qsizetype n, bool all)
 
 // What a search does at each match: reads the first-match stopwatch once, at
 // the first match, keeps the position, and tells the scan whether to go on.
-auto recordMatch(TimedSearch &search, const QElapsedTimer &firstTimer, bool all)
+auto recordMatch(TimedSearch &search, const QElapsedTimer &firstTimer, SearchMode mode)
 {
-    return [&search, &firstTimer, all](qsizetype s) {
+    const bool goOn = mode == SearchMode::AllMatches;
+    return [&search, &firstTimer, goOn](qsizetype s) {
         if (search.matches.isEmpty())
             search.firstMatchNs = firstTimer.nsecsElapsed();
         search.matches.append(qint32(s));
-        return all;
+        return goOn;
     };
 }
 
@@ -45,16 +46,15 @@ template <typename Scan>
 TimedSearch timedScan(qsizetype n, qsizetype m, SearchMode mode, QElapsedTimer &firstTimer,
                       QElapsedTimer &totalTimer, Scan scan)
 {
-    const bool all = mode == SearchMode::AllMatches;
     TimedSearch search;
     firstTimer.start();
     totalTimer.start();
     if (m == 0) {
         search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
+        matchEverywhere(search.matches, n, mode);
+        if (mode == SearchMode::FirstMatch)
             return search;
-    } else if (!scan(recordMatch(search, firstTimer, all))) {
+    } else if (!scan(recordMatch(search, firstTimer, mode))) {
         return search;
     }
     search.totalNs = totalTimer.nsecsElapsed();
@@ -106,8 +106,6 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = mode == SearchMode::AllMatches;
-
     const SearchKernels::HorspoolInput input(message, pattern);
 
     TimedSearch search;
@@ -118,13 +116,13 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
             *longerPatternNotice << "Pattern not found!";
     } else if (m == 0) {
         search.firstMatchNs = firstTimer.nsecsElapsed();
-        matchEverywhere(search.matches, n, all);
-        if (!all)
+        matchEverywhere(search.matches, n, mode);
+        if (mode == SearchMode::FirstMatch)
             return search;
     } else {
         const bool finished = SearchKernels::horspoolScan(input.message(), n, input.pattern(), m, unitsOf(message),
                                                           unitsOf(pattern), input.bytesAreUnits,
-                                                          recordMatch(search, firstTimer, all));
+                                                          recordMatch(search, firstTimer, mode));
         if (!finished)
             return search;
     }

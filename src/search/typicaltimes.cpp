@@ -24,8 +24,8 @@ std::optional<Spread> spreadOf(QList<qint64> samples)
 
 TypicalTimes::TypicalTimes(const RepeatRule &rule) : rule(rule)
 {
-    // Room for every run the window's rule allows, so that taking a run
-    // allocates nothing between the runs; a longer rule grows as it goes.
+    // Room for every run a rule of up to 4,096 runs allows, so that taking a
+    // run allocates nothing between the runs; a longer rule grows as it goes.
     const int room = qBound(0, rule.mostRuns, 4096);
     firstMatchReadings.reserve(room);
     totalReadings.reserve(room);
@@ -55,13 +55,13 @@ RepeatedTimes repeatRuns(const SearchRun &run, const RepeatRule &rule, const std
     try {
         TypicalTimes times(rule);
         if (stopped()) {
-            repeated.outcome = RepeatOutcome::Stopped;
+            repeated.outcome = JobOutcome::Stopped;
             return repeated;
         }
         run(); // the warm-up: its readings are of cold pages and caches
         while (times.wantsMore()) {
             if (stopped()) {
-                repeated.outcome = RepeatOutcome::Stopped;
+                repeated.outcome = JobOutcome::Stopped;
                 repeated.runs = times.runs();
                 return repeated;
             }
@@ -72,7 +72,7 @@ RepeatedTimes repeatRuns(const SearchRun &run, const RepeatRule &rule, const std
         repeated.totalNs = times.totalNs();
     } catch (const std::bad_alloc &) {
         repeated = RepeatedTimes();
-        repeated.outcome = RepeatOutcome::OutOfMemory;
+        repeated.outcome = JobOutcome::OutOfMemory;
     }
     return repeated;
 }
@@ -95,7 +95,7 @@ RunReadings timeOnce(SearchAlgorithm algorithm, const QString &message, const QS
 }
 
 RepeatedTimes repeatSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                           SearchMode mode, const std::atomic<bool> *stop, const RepeatRule &rule)
+                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop)
 {
     return repeatRuns([&] { return timeOnce(algorithm, message, pattern, mode); }, rule, stop);
 }

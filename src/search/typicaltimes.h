@@ -12,6 +12,7 @@
 // The readings come from the runs themselves, so the rule and the figures
 // can be driven with readings made up for the purpose.
 
+#include "joboutcome.h"
 #include "searchalgorithm.h"
 
 #include <QList>
@@ -20,7 +21,6 @@
 
 #include <atomic>
 #include <functional>
-#include <limits>
 #include <optional>
 
 // The middle of a set of measurements and its two ends. For an even count the
@@ -47,26 +47,23 @@ struct RunReadings
 };
 
 // How often a search is repeated: at least leastRuns, at most mostRuns, and
-// no more once the runs have taken enoughNs in all.
+// no more once the runs have taken enoughNs in all. Each caller has a rule
+// of its own: the window's, the command line's, the growth runs'.
 struct RepeatRule
 {
-    int leastRuns = 5;
-    int mostRuns = 1001;
-    qint64 enoughNs = 100 * 1000 * 1000;
-    // A search whose one run read longer is not repeated in the window: a
-    // stop waits for the run under way, which reads no flag, and a run that
-    // long is steady enough to read on its own.
-    qint64 longestRunNs = 50 * 1000 * 1000;
+    int leastRuns = 0;
+    int mostRuns = 0;
+    qint64 enoughNs = 0;
 
     // As the command line asks: that many runs, however long they take.
-    static RepeatRule exactly(int runs) { return {runs, runs, 0, std::numeric_limits<qint64>::max()}; }
+    static constexpr RepeatRule exactly(int runs) { return {runs, runs, 0}; }
 };
 
 // The readings of one search's runs so far, and whether its rule wants more.
 class TypicalTimes
 {
 public:
-    explicit TypicalTimes(const RepeatRule &rule = {});
+    explicit TypicalTimes(const RepeatRule &rule);
 
     void take(const RunReadings &run);
     bool wantsMore() const;
@@ -83,16 +80,10 @@ private:
     int runCount = 0;
 };
 
-enum class RepeatOutcome {
-    Timed,       // the rule was met
-    Stopped,     // the stop flag was raised first; no figures
-    OutOfMemory, // a run's list of matches or bytes did not fit; no figures
-};
-
 // A search's typical times, as the repeats leave them.
 struct RepeatedTimes
 {
-    RepeatOutcome outcome = RepeatOutcome::Timed;
+    JobOutcome outcome = JobOutcome::Finished;
     int runs = 0; // timed runs, the warm-up not among them
     std::optional<Spread> firstMatchNs;
     std::optional<Spread> totalNs;
@@ -114,6 +105,6 @@ RunReadings timeOnce(SearchAlgorithm algorithm, const QString &message, const QS
 
 // repeatRuns over timeOnce: the typical times of one search.
 RepeatedTimes repeatSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                           SearchMode mode, const std::atomic<bool> *stop = nullptr, const RepeatRule &rule = {});
+                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop = nullptr);
 
 #endif // TYPICALTIMES_H

@@ -29,7 +29,7 @@ QString threeDigits(qint64 ns, qint64 unit, const char *name, const QLocale &loc
 
 QString modeName(SearchMode mode)
 {
-    return mode == SearchMode::AllMatches ? QStringLiteral("all instances") : QStringLiteral("first match");
+    return QLatin1String(namesOf(mode).words);
 }
 
 QString resultName(const SearchFigures &figures)

@@ -148,11 +148,6 @@ const struct
 };
 constexpr int defaultSpeed = 1;
 
-QString modeWords(SearchMode mode)
-{
-    return mode == SearchMode::AllMatches ? QStringLiteral("all instances") : QStringLiteral("first match");
-}
-
 } // namespace
 
 StepsDialog::StepsDialog(const QString (&algorithmNames)[3], Source latest)
@@ -425,7 +420,7 @@ void StepsDialog::startTrace(const LatestSearch &search)
                 return traceSearch(algorithm, search.message, search.pattern, search.mode, &stop);
             } catch (const std::bad_alloc &) {
                 SearchTrace none;
-                none.outcome = TraceOutcome::OutOfMemory;
+                none.outcome = JobOutcome::OutOfMemory;
                 return none;
             }
         },
@@ -437,12 +432,12 @@ void StepsDialog::startTrace(const LatestSearch &search)
 void StepsDialog::takeTrace(SearchTrace traced, const LatestSearch &search)
 {
     switch (traced.outcome) {
-    case TraceOutcome::Traced:
+    case JobOutcome::Finished:
         break;
-    case TraceOutcome::Stopped:
+    case JobOutcome::Stopped:
         showNothing(QStringLiteral("Tracing stopped."));
         return;
-    case TraceOutcome::OutOfMemory:
+    case JobOutcome::OutOfMemory:
         showNothing(QStringLiteral("The steps cannot be traced: not enough memory."));
         return;
     }
@@ -502,7 +497,7 @@ void StepsDialog::showTrace()
         matchesThrough << matches;
     }
 
-    statusLabel->setText(names[int(shown)] + QStringLiteral(", ") + modeWords(trace.mode) + QStringLiteral(": a message of ")
+    statusLabel->setText(names[int(shown)] + QStringLiteral(", ") + QLatin1String(namesOf(trace.mode).words) + QStringLiteral(": a message of ")
                          + here.toString(trace.messageLength) + QStringLiteral(" characters, a pattern of ")
                          + here.toString(trace.patternLength) + QStringLiteral("; ")
                          + (trace.steps.size() == 1 ? QStringLiteral("1 step") : here.toString(trace.steps.size()) + QStringLiteral(" steps"))

@@ -202,8 +202,20 @@ private:
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
     BackgroundJob<RepeatedTimes> repeatJob;
     SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
-    RepeatRule repeatRule; // how often; the tests may ask for runs without end
-    QString stoppingFor; // while stopWorker runs: why no repeats may start
+    // How often the repeats run: one untimed warm-up, then runs until they
+    // have taken 100 ms or made 1,001 runs, at least 5; a search whose one
+    // run read longer than longestRunNs is not repeated, since a stop waits
+    // for the run under way, which reads no flag, and a run that long is
+    // steady enough to read on its own. The tests may ask for other rules.
+    struct WindowRepeats
+    {
+        RepeatRule rule{5, 1001, 100 * 1000 * 1000};
+        qint64 longestRunNs = 50 * 1000 * 1000;
+    };
+    WindowRepeats repeats;
+    // While stopWorker runs no repeats may start, and stopReason says why
+    bool stoppingWorker = false;
+    QString stopReason;
 
     // "Show the steps…": a window of its own, made when first asked for, and
     // the algorithm it opens at from Ctrl+T and "Results", the latest searched

@@ -66,15 +66,15 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
 {
     SearchFigures &figures = latestFigures[int(countedAlgorithm)];
     switch (tally.outcome) {
-    case CountOutcome::Counted:
+    case JobOutcome::Finished:
         figures.count = SearchFigures::Count::Counted;
         figures.comparisons = tally.comparisons;
         break;
-    case CountOutcome::Stopped:
+    case JobOutcome::Stopped:
         figures.count = SearchFigures::Count::NotCounted;
         figures.notCounted = tr("stopped");
         break;
-    case CountOutcome::OutOfMemory:
+    case JobOutcome::OutOfMemory:
         figures.count = SearchFigures::Count::NotCounted;
         figures.notCounted = tr("not enough memory");
         break;
@@ -88,28 +88,28 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
 void StringMatcher::startRepeats(SearchAlgorithm algorithm)
 {
     SearchFigures &figures = latestFigures[int(algorithm)];
-    if (!stoppingFor.isEmpty() || figures.texts != textsVersion) {
+    if (stoppingWorker || figures.texts != textsVersion) {
         figures.repeats = SearchFigures::Repeats::NotTimed;
-        figures.notTimed = stoppingFor.isEmpty() ? tr("the text changed") : stoppingFor;
+        figures.notTimed = stoppingWorker ? stopReason : tr("the text changed");
         showFigures();
         return;
     }
     // The longer reading of the two stopwatches: the first-match one alone
     // where the scan stopped at its match.
     const qint64 runNs = qMax(figures.firstMatchNs, figures.totalNs);
-    if (runNs > repeatRule.longestRunNs) {
+    if (runNs > repeats.longestRunNs) {
         figures.repeats = SearchFigures::Repeats::NotTimed;
         figures.notTimed = tr("one run takes %1, long enough to read on its own "
                               "(searches over %2 are not repeated, so that nothing waits for them)")
-                               .arg(formatDuration(runNs, locale()), formatDuration(repeatRule.longestRunNs, locale()));
+                               .arg(formatDuration(runNs, locale()), formatDuration(repeats.longestRunNs, locale()));
         showFigures();
         return;
     }
     figures.repeats = SearchFigures::Repeats::Repeating;
     repeatedAlgorithm = algorithm;
     const bool started = repeatJob.start(
-        [algorithm, message = messageText, pattern = patternText, mode = figures.mode, rule = repeatRule](
-            const std::atomic<bool> &stop) { return repeatSearch(algorithm, message, pattern, mode, &stop, rule); },
+        [algorithm, message = messageText, pattern = patternText, mode = figures.mode, rule = repeats.rule](
+            const std::atomic<bool> &stop) { return repeatSearch(algorithm, message, pattern, mode, rule, &stop); },
         [this](const RepeatedTimes &times) { takeRepeats(times); });
     if (!started) {
         figures.repeats = SearchFigures::Repeats::NotTimed;
@@ -122,17 +122,17 @@ void StringMatcher::takeRepeats(const RepeatedTimes &times)
 {
     SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
     switch (times.outcome) {
-    case RepeatOutcome::Timed:
+    case JobOutcome::Finished:
         figures.repeats = SearchFigures::Repeats::Timed;
         figures.typicalRuns = times.runs;
         figures.typicalFirstMatchNs = times.firstMatchNs;
         figures.typicalTotalNs = times.totalNs;
         break;
-    case RepeatOutcome::Stopped:
+    case JobOutcome::Stopped:
         figures.repeats = SearchFigures::Repeats::NotTimed;
         figures.notTimed = tr("stopped");
         break;
-    case RepeatOutcome::OutOfMemory:
+    case JobOutcome::OutOfMemory:
         figures.repeats = SearchFigures::Repeats::NotTimed;
         figures.notTimed = tr("not enough memory");
         break;
@@ -148,7 +148,8 @@ void StringMatcher::takeRepeats(const RepeatedTimes &times)
 // run under way has ended (a run is a timed search, which reads no flag).
 void StringMatcher::stopWorker(const QString &reason)
 {
-    stoppingFor = reason;
+    stoppingWorker = true;
+    stopReason = reason;
     if (countJob.isRunning() && !countJob.deliverIfEnded()) {
         countJob.stop(); // no result reaches the window from here on
         SearchFigures &figures = latestFigures[int(countedAlgorithm)];
@@ -165,7 +166,7 @@ void StringMatcher::stopWorker(const QString &reason)
         figures.notTimed = reason;
         showFigures();
     }
-    stoppingFor.clear();
+    stoppingWorker = false;
 }
 
 void StringMatcher::showFigures()

@@ -9,7 +9,6 @@
 
 int main(int argc, char **argv)
 {
-    keepRunningWhenLogCloses();
     QCoreApplication::setApplicationVersion(QStringLiteral(STRINGSEARCH_VERSION));
     // Read before any application object: only the window needs a display.
     const CommandLine commandLine(argumentsOf(argc, argv));
@@ -18,6 +17,9 @@ int main(int argc, char **argv)
         return commandLine.runWithoutWindow();
     }
 
+    // The command line's modes keep the default SIGPIPE: like other tools,
+    // they end at once and silently when their reader goes away.
+    keepRunningWhenLogCloses();
     DisplayOpening opening;
     QApplication app(argc, argv);
     opening.opened();

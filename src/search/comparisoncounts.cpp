@@ -19,34 +19,54 @@ struct StoppableCount : SearchKernels::ComparisonCount
         stop.stopIfAsked();
     }
 
+    // Rabin-Karp may compare no character for the whole message.
+    void comparedHashes(qsizetype count)
+    {
+        ComparisonCount::comparedHashes(count);
+        stop.stopIfAsked();
+    }
+
     StopFlag stop;
 };
 
-qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                 StoppableCount &observer)
+ComparisonTally countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                          SearchMode mode, StoppableCount &observer, const SearchOptions &options)
 {
+    ComparisonTally tally;
+    if (algorithm == SearchAlgorithm::RabinKarp)
+        tally.hashes = HashCounts();
     if (pattern.isEmpty())
-        return 0;
-    const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop);
+        return tally;
+    const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop, options);
     // Positions are not kept: the mode alone decides where the scan stops.
     const bool goOn = mode == SearchMode::AllMatches;
     runScan(algorithm, message, pattern, inputs, [goOn](qsizetype) { return goOn; }, observer);
-    return observer.pairs;
+    tally.comparisons = observer.pairs;
+    if (tally.hashes)
+        *tally.hashes = {observer.hashComparisons, observer.spuriousHits};
+    return tally;
+}
+
+ComparisonTally ended(JobOutcome outcome)
+{
+    ComparisonTally tally;
+    tally.outcome = outcome;
+    return tally;
 }
 
 } // namespace
 
 ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                                 SearchMode mode, const std::atomic<bool> *stop)
+                                 SearchMode mode, const std::atomic<bool> *stop, const SearchOptions &options)
 {
     StoppableCount observer(stop);
     if (observer.stop.raised())
-        return {JobOutcome::Stopped, 0};
+        return ended(JobOutcome::Stopped);
     try {
-        return {JobOutcome::Finished, countScan(algorithm, message, pattern, mode, observer)};
+        return countScan(algorithm, message, pattern, mode, observer, options);
     } catch (const ScanStopped &) {
-        return {JobOutcome::Stopped, 0};
+        return ended(JobOutcome::Stopped);
     } catch (const std::bad_alloc &) {
-        return {JobOutcome::OutOfMemory, 0};
+        return ended(JobOutcome::OutOfMemory);
     }
 }

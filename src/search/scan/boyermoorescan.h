@@ -1,0 +1,119 @@
+#ifndef BOYERMOORESCAN_H
+#define BOYERMOORESCAN_H
+
+// Boyer-Moore as Charras and Lecroq give it, over whole UTF-16 code units.
+//
+// At each alignment j it compares pattern unit i with message unit i + j for
+// i = m - 1, m - 2, ... down to the first unequal pair or past i = 0. On a
+// mismatch at i the pattern moves on by the larger of its two rules: the
+// good-suffix rule, bmGs[i], which puts the units just matched over equal
+// ones of the pattern again, and the bad-character rule, bmBc[c] - m + 1 + i
+// for the message unit c at i + j, which puts the rightmost c of the pattern
+// under it (less the units already matched). After a whole match it moves
+// on by bmGs[0], the pattern's period. O(n * m) comparisons in the worst
+// case (every instance of a^m in a^n), O(n) up to the first match or where
+// there is none, about n / m where the message has many units that the
+// pattern lacks.
+//
+// The tables, made from the pattern before the scan (searchtables.h):
+//   bmBc, entry c for every code unit: m - 1 - k for the rightmost
+//     position k of c in pattern[0, m - 1), m for a unit not there;
+//   suff, entry i: the length of the longest suffix of pattern[0, i] that is
+//     also a suffix of the pattern (only for building bmGs);
+//   bmGs, entry i: the least move that keeps pattern[i + 1, m) over equal
+//     units of the pattern and puts another unit than pattern[i] under the
+//     message unit that differed; entry 0 is also the move after a match.
+//
+// Needs m >= 1; makes no comparison when m > n. The empty pattern and "not
+// found" stay with the callers, as for the other scans.
+
+#include "scanobserver.h"
+#include "searchtables.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+namespace SearchKernels {
+
+// The tables of one pattern. bmBc holds whole code units, 65,536 entries, so
+// that the scan reads an entry with one load and no test, whatever the
+// message holds; of one byte each where every entry fits (m <= 255), so that
+// a message of many letters keeps its entries in a few cache lines.
+struct BoyerMooreTables
+{
+    // In one pass, as the timed search makes them before its stopwatches.
+    BoyerMooreTables(const char16_t *pattern, qsizetype m) : BoyerMooreTables(pattern, m, onePiece, NoPieces()) {}
+
+    // beforePiece() every pieceUnits steps of the work, as searchtables.h's builders.
+    template <typename BeforePiece>
+    BoyerMooreTables(const char16_t *pattern, qsizetype m, qsizetype pieceUnits, BeforePiece beforePiece) : m(m)
+    {
+        if (m <= 255) {
+            shortBmBc.reset(new uchar[codeUnits]);
+            fillBadCharacterTable(shortBmBc.get(), pattern, m, pieceUnits, beforePiece);
+        } else {
+            bmBc.reset(new int[codeUnits]);
+            fillBadCharacterTable(bmBc.get(), pattern, m, pieceUnits, beforePiece);
+        }
+        std::vector<int> suff(static_cast<size_t>(m));
+        buildSuffixes(pattern, m, suff.data(), pieceUnits, beforePiece);
+        bmGs.reset(new int[size_t(m)]);
+        buildGoodSuffixTable(suff.data(), m, bmGs.get(), pieceUnits, beforePiece);
+    }
+
+    // Entry c of bmBc, whichever form it has.
+    qsizetype badCharacter(char16_t c) const { return shortBmBc ? shortBmBc[c] : bmBc[c]; }
+
+    qsizetype m;
+    std::unique_ptr<uchar[]> shortBmBc; // bmBc where m <= 255
+    std::unique_ptr<int[]> bmBc;        // bmBc where m > 255
+    std::unique_ptr<int[]> bmGs;        // m entries
+};
+
+// The loop of boyerMooreScan with bmBc's entries of one type.
+template <typename Entry, typename OnMatch, typename Observer>
+bool boyerMooreSteps(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m, const Entry *bmBc,
+                     const int *bmGs, OnMatch onMatch, Observer &observer)
+{
+    const char16_t last = pattern[m - 1];
+    for (qsizetype j = 0; j <= n - m; moved(observer, j)) {
+        const char16_t c = text[j + m - 1];
+        if (!equal(observer, j + m - 1, m - 1, c, last)) {
+            // A mismatch at i = m - 1 moves on by max(bmGs[m - 1], bmBc[c]),
+            // which is bmBc[c]: bmGs[m - 1] is the least s with pattern[m - 1 - s]
+            // unlike pattern[m - 1] (or m), and c, unlike pattern[m - 1],
+            // cannot be nearer the end than that.
+            j += bmBc[c];
+            continue;
+        }
+        qsizetype i = m - 2;
+        while (i >= 0 && equal(observer, i + j, i, text[i + j], pattern[i]))
+            --i;
+        if (i < 0) {
+            if (!onMatch(j))
+                return false;
+            j += bmGs[0];
+        } else {
+            j += qMax<qsizetype>(bmGs[i], qsizetype(bmBc[text[i + j]]) - m + 1 + i);
+        }
+    }
+    return true;
+}
+
+// Boyer-Moore's scan of text with the pattern's tables; see above.
+template <typename OnMatch, typename Observer = NoCount>
+bool boyerMooreScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
+                    const BoyerMooreTables &tables, OnMatch onMatch, Observer &&observer = Observer())
+{
+    if (m > n)
+        return true;
+    if (tables.shortBmBc)
+        return boyerMooreSteps(text, n, pattern, m, tables.shortBmBc.get(), tables.bmGs.get(), onMatch, observer);
+    return boyerMooreSteps(text, n, pattern, m, tables.bmBc.get(), tables.bmGs.get(), onMatch, observer);
+}
+
+} // namespace SearchKernels
+
+#endif // BOYERMOORESCAN_H

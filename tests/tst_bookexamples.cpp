@@ -1,0 +1,459 @@
+// Boyer-Moore and Rabin-Karp against their books: the worked examples with
+// the counts, tables and hashes the books give, every table against its
+// definition, and the program's scans against the textbook versions
+// (testsupport/textbooksearches.h) and std::search, comparison for
+// comparison, in both modes and for moduli prime and composite.
+
+#include "boyermoorescan.h"
+#include "comparisoncounts.h"
+#include "countedsearches.h"
+#include "rabinkarpscan.h"
+#include "randomtexts.h"
+#include "searchreference.h"
+#include "tellingcases.h"
+#include "timedsearches.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using TellingCases::grinning;
+using TellingCases::sameLowByteAsZhong;
+using TellingCases::zhong;
+
+const char16_t *unitsOf(const QString &text)
+{
+    return SearchKernels::unitsOf(text);
+}
+
+SearchMode modeOf(bool all)
+{
+    return all ? SearchMode::AllMatches : SearchMode::FirstMatch;
+}
+
+// What Rabin-Karp's scan tells an observer that traces: the window's hash
+// at every alignment, the alignments with equal hashes and the spurious hits.
+struct HashTrace
+{
+    static constexpr qsizetype stretch = 0;
+    static constexpr bool traces = true;
+
+    QList<qint64> windowHashes; // by alignment
+    QList<qint64> patternHashes;
+    QList<qint64> spuriousHits; // alignments, 0-based
+    qint64 comparisons = 0;
+
+    void compared(qsizetype, qsizetype, bool, SearchKernels::ComparedOn) { ++comparisons; }
+    void comparedWithFirstUnit(qsizetype, qsizetype, bool) {}
+    void moved(qsizetype) {}
+    void comparedHashes(qsizetype alignment, qint64 windowHash, qint64 patternHash)
+    {
+        QCOMPARE(alignment, windowHashes.size());
+        windowHashes.append(windowHash);
+        patternHashes.append(patternHash);
+    }
+    void spuriousHit(qsizetype alignment) { spuriousHits.append(alignment); }
+};
+
+// The window's hash from its definition: the units as digits in radix
+// 65,536, the first the highest, modulo q, one digit at a time.
+qint64 hashOf(QStringView window, qint64 q)
+{
+    qint64 hash = 0;
+    for (const QChar unit : window)
+        hash = (hash * (65536 % q) + unit.unicode() % q) % q;
+    return hash;
+}
+
+// bmGs from its definition (searchtables.h): the least s >= 1 that keeps
+// pattern[i + 1, m) over equal units and puts another unit under the one
+// that differed.
+std::vector<int> goodSuffixByDefinition(const QString &pattern)
+{
+    const qsizetype m = pattern.size();
+    std::vector<int> bmGs(size_t(m), 0);
+    for (qsizetype i = 0; i < m; ++i) {
+        for (qsizetype s = 1; s <= m; ++s) {
+            bool fits = i - s < 0 || pattern[i - s] != pattern[i];
+            for (qsizetype k = i + 1; fits && k < m; ++k)
+                fits = k - s < 0 || pattern[k - s] == pattern[k];
+            if (fits) {
+                bmGs[size_t(i)] = int(s);
+                break;
+            }
+        }
+    }
+    return bmGs;
+}
+
+// suff from its definition: the longest suffix of pattern[0, i] that is
+// also the pattern's.
+std::vector<int> suffixesByDefinition(const QString &pattern)
+{
+    const qsizetype m = pattern.size();
+    std::vector<int> suff(size_t(m), 0);
+    for (qsizetype i = 0; i < m; ++i) {
+        qsizetype length = 0;
+        while (length <= i && pattern[i - length] == pattern[m - 1 - length])
+            ++length;
+        suff[size_t(i)] = int(length);
+    }
+    return suff;
+}
+
+QString tablesContext(const QString &pattern)
+{
+    QString units;
+    for (const QChar unit : pattern)
+        units += QString::number(unit.unicode(), 16) + QLatin1Char(' ');
+    return QStringLiteral("pattern units %1").arg(units);
+}
+
+struct Algorithm
+{
+    const char *name;
+    SearchAlgorithm algorithm;
+};
+const Algorithm bothAlgorithms[] = {{"Boyer-Moore", SearchAlgorithm::BoyerMoore},
+                                    {"Rabin-Karp", SearchAlgorithm::RabinKarp}};
+
+Counted counted(SearchAlgorithm algorithm, Implementation implementation, const QString &message,
+                const QString &pattern, bool all, qint64 q)
+{
+    return algorithm == SearchAlgorithm::BoyerMoore
+        ? countedBoyerMoore(implementation, message, pattern, all)
+        : countedRabinKarpModulo(implementation, message, pattern, all, q);
+}
+
+// The moduli the comparisons are held to: the default prime, small primes
+// that make spurious hits common, composite ones, and 65,536 and 2^17, of
+// which the radix is 0 or a factor, so that a window's hash is its last unit's
+// or last few units' alone.
+const qint64 moduli[] = {2147483647, 2, 13, 97, 1000, 65536, 131072, 65537, 2147483646};
+
+} // namespace
+
+class tst_BookExamples : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boyerMooreExample();
+    void rabinKarpExample();
+    void boyerMooreTables();
+    void rabinKarpHashes();
+    void programMatchesTextbook_data();
+    void programMatchesTextbook();
+    void randomTexts();
+    void countsAndTimedSearches_data();
+    void countsAndTimedSearches();
+    void stopRaisedDuring();
+};
+
+// Charras and Lecroq's example: "GCAGAGAG" in "GCATCGCAGAGAGTATACAGTACG",
+// found at 5 (1-based 6) after 12 comparisons, the whole text read after 17.
+void tst_BookExamples::boyerMooreExample()
+{
+    const QString message = QStringLiteral("GCATCGCAGAGAGTATACAGTACG");
+    const QString pattern = QStringLiteral("GCAGAGAG");
+    const qsizetype m = pattern.size();
+
+    std::vector<int> bmBc(static_cast<size_t>(SearchKernels::codeUnits));
+    SearchKernels::fillBadCharacterTable(bmBc.data(), unitsOf(pattern), m);
+    QCOMPARE(bmBc[u'A'], 1);
+    QCOMPARE(bmBc[u'C'], 6);
+    QCOMPARE(bmBc[u'G'], 2);
+    QCOMPARE(bmBc[u'T'], 8);
+    QCOMPARE(std::count(bmBc.begin(), bmBc.end(), 8), SearchKernels::codeUnits - 3);
+
+    std::vector<int> suff(static_cast<size_t>(m));
+    std::vector<int> bmGs(static_cast<size_t>(m));
+    SearchKernels::buildSuffixes(unitsOf(pattern), m, suff.data());
+    SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+    QCOMPARE(suff, (std::vector<int>{1, 0, 0, 2, 0, 4, 0, 8}));
+    QCOMPARE(bmGs, (std::vector<int>{7, 7, 7, 2, 7, 4, 7, 1}));
+
+    // The program's tables in both entry sizes give the same shifts.
+    const SearchKernels::BoyerMooreTables tables(unitsOf(pattern), m);
+    for (const char16_t c : {u'A', u'C', u'G', u'T', u'x', char16_t(0x4E2D)})
+        QCOMPARE(tables.badCharacter(c), qsizetype(bmBc[c]));
+
+    for (const bool all : {true, false}) {
+        const qint64 wanted = all ? 17 : 12;
+        for (const Implementation implementation : {Implementation::Textbook, Implementation::Program}) {
+            const Counted got = countedBoyerMoore(implementation, message, pattern, all);
+            QCOMPARE(got.positions, MatchList{5});
+            QCOMPARE(got.comparisons, wanted);
+        }
+        const ComparisonTally tally = countComparisons(SearchAlgorithm::BoyerMoore, message, pattern, modeOf(all));
+        QCOMPARE(tally.comparisons, wanted);
+        QVERIFY(!tally.hashes);
+    }
+}
+
+// Q = 13 on digits: the pattern "31415" hashes to 12 and d^(m-1) mod 13 is 3
+// (65,536 is 3 modulo 13); the windows at 12 and 15 (1-based) hash to 12 too
+// and are spurious hits, the one at 7 the match. From the left, the match
+// takes 5 comparisons, the hit at 12 one ('2' against '3'), the hit at 15
+// two ('3' = '3', '9' against '1').
+void tst_BookExamples::rabinKarpExample()
+{
+    const QString message = QStringLiteral("2359023141526739921");
+    const QString pattern = QStringLiteral("31415");
+    const qint64 q = 13;
+
+    const SearchKernels::RabinKarpHashes hashes = SearchKernels::rabinKarpHashes(unitsOf(pattern), 5, q);
+    QCOMPARE(hashes.d, qint64(65536));
+    QCOMPARE(hashes.q, q);
+    QCOMPARE(hashes.p, qint64(12));
+    QCOMPARE(hashes.h, qint64(3));
+
+    HashTrace trace;
+    const auto keepAll = [](qsizetype) { return true; };
+    SearchKernels::rabinKarpScan(unitsOf(message), message.size(), unitsOf(pattern), 5, hashes, keepAll, trace);
+    QCOMPARE(trace.windowHashes, (QList<qint64>{0, 3, 4, 0, 7, 2, 12, 4, 2, 9, 1, 12, 7, 1, 12}));
+    QCOMPARE(trace.patternHashes, QList<qint64>(15, 12));
+    QCOMPARE(trace.spuriousHits, (QList<qint64>{11, 14}));
+    QCOMPARE(trace.comparisons, qint64(8));
+
+    struct Wanted
+    {
+        bool all;
+        qint64 comparisons;
+        qint64 hashComparisons;
+        qint64 spuriousHits;
+    };
+    for (const Wanted &wanted : {Wanted{true, 8, 15, 2}, Wanted{false, 5, 7, 0}}) {
+        for (const Implementation implementation : {Implementation::Textbook, Implementation::Program}) {
+            const Counted got = countedRabinKarpModulo(implementation, message, pattern, wanted.all, q);
+            QCOMPARE(got.positions, MatchList{6});
+            QCOMPARE(got.comparisons, wanted.comparisons);
+            QCOMPARE(got.hashComparisons, wanted.hashComparisons);
+            QCOMPARE(got.spuriousHits, wanted.spuriousHits);
+        }
+        SearchOptions options;
+        options.modulus = q;
+        const ComparisonTally tally =
+            countComparisons(SearchAlgorithm::RabinKarp, message, pattern, modeOf(wanted.all), nullptr, options);
+        QCOMPARE(tally.comparisons, wanted.comparisons);
+        QVERIFY(tally.hashes);
+        QCOMPARE(tally.hashes->comparisons, wanted.hashComparisons);
+        QCOMPARE(tally.hashes->spuriousHits, wanted.spuriousHits);
+        QElapsedTimer first;
+        QElapsedTimer total;
+        QCOMPARE(TimedSearches::run(SearchAlgorithm::RabinKarp, message, pattern, modeOf(wanted.all), first, total,
+                                    options)
+                     .matches,
+                 MatchList{6});
+    }
+    // With the default modulus, the windows at 12 and 15 hash apart.
+    const Counted prime = countedRabinKarp(Implementation::Program, message, pattern, true);
+    QCOMPARE(prime.spuriousHits, qint64(0));
+    QCOMPARE(prime.comparisons, qint64(5));
+}
+
+// Every table against its definition, on random patterns over small
+// alphabets (so that borders and repeats are common), units above 255 among
+// them, long enough for bmBc's entries of one byte and of an int.
+void tst_BookExamples::boyerMooreTables()
+{
+    const QStringList pieces = {"a", "b", "c", QString(zhong), QString(sameLowByteAsZhong)};
+    RandomTexts random(20270103u);
+    for (int c = 0; c < 2000; ++c) {
+        const QStringList alphabet = pieces.mid(0, 1 + random.below(int(pieces.size())));
+        const QString pattern = random.text(alphabet, 1 + (c % 50 == 0 ? 250 + random.below(20) : random.below(12)));
+        const qsizetype m = pattern.size();
+        const QString context = tablesContext(pattern);
+
+        std::vector<int> suff(static_cast<size_t>(m));
+        std::vector<int> bmGs(static_cast<size_t>(m));
+        SearchKernels::buildSuffixes(unitsOf(pattern), m, suff.data());
+        SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+        QVERIFY2(suff == suffixesByDefinition(pattern), qPrintable(context));
+        QVERIFY2(bmGs == goodSuffixByDefinition(pattern), qPrintable(context));
+
+        const SearchKernels::BoyerMooreTables tables(unitsOf(pattern), m);
+        QVERIFY2(std::equal(bmGs.begin(), bmGs.end(), tables.bmGs.get()), qPrintable(context));
+        for (const char16_t unit : {u'a', u'b', u'c', u'z', char16_t(0x4E2D), char16_t(0x012D), char16_t(0x2D)}) {
+            qsizetype wanted = m;
+            for (qsizetype k = 0; k + 1 < m; ++k) {
+                if (pattern[k].unicode() == unit)
+                    wanted = m - 1 - k;
+            }
+            QVERIFY2(tables.badCharacter(unit) == wanted, qPrintable(context));
+        }
+    }
+}
+
+// The pattern's hash and h against their definitions for every modulus.
+void tst_BookExamples::rabinKarpHashes()
+{
+    const QStringList pieces = {"a", "b", QString(zhong), QString(QChar(0xFFFF)), QString(QChar(0))};
+    RandomTexts random(20270104u);
+    for (int c = 0; c < 500; ++c) {
+        const QString pattern = random.text(pieces, 1 + random.below(40));
+        for (const qint64 q : moduli) {
+            const SearchKernels::RabinKarpHashes hashes =
+                SearchKernels::rabinKarpHashes(unitsOf(pattern), pattern.size(), q);
+            qint64 h = 1 % q;
+            for (qsizetype i = 1; i < pattern.size(); ++i)
+                h = h * (65536 % q) % q;
+            const QString context = tablesContext(pattern) + QStringLiteral("q %1").arg(q);
+            QVERIFY2(hashes.p == hashOf(pattern, q), qPrintable(context));
+            QVERIFY2(hashes.h == h, qPrintable(context));
+        }
+    }
+}
+
+// The telling cases (testsupport/tellingcases.h): the same positions as
+// std::search, the same comparisons, hash comparisons and spurious hits as
+// the textbook, with every modulus.
+void tst_BookExamples::programMatchesTextbook_data()
+{
+    TellingCases::addRows();
+}
+
+void tst_BookExamples::programMatchesTextbook()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    for (const Algorithm &algorithm : bothAlgorithms) {
+        for (const qint64 q : moduli) {
+            if (algorithm.algorithm == SearchAlgorithm::BoyerMoore && q != moduli[0])
+                continue;
+            for (const bool all : {true, false}) {
+                const Counted program = counted(algorithm.algorithm, Implementation::Program, message, pattern, all, q);
+                const Counted textbook =
+                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
+                const QString context = QStringLiteral("%1 (%2, q %3)").arg(algorithm.name, all ? "all" : "first").arg(q);
+                QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
+                QVERIFY2(textbook.positions == program.positions, qPrintable(context));
+                QVERIFY2(program.comparisons == textbook.comparisons,
+                         qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                                  .arg(program.comparisons)
+                                                  .arg(textbook.comparisons)));
+                QVERIFY2(program.hashComparisons == textbook.hashComparisons, qPrintable(context));
+                QVERIFY2(program.spuriousHits == textbook.spuriousHits, qPrintable(context));
+            }
+        }
+    }
+}
+
+// Random texts over small alphabets of ASCII, '?', units above 255 with
+// clashing low bytes and surrogates, and a composite modulus beside the
+// default, so that spurious hits are many.
+void tst_BookExamples::randomTexts()
+{
+    const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
+    RandomTexts random(20270105u);
+    for (int c = 0; c < 3000; ++c) {
+        const QStringList alphabet = pieces.mid(0, 1 + random.below(int(pieces.size())));
+        const QString message = random.text(alphabet, random.below(120));
+        const QString pattern = random.below(3) == 0 && !message.isEmpty()
+            ? message.mid(random.below(int(message.size())), 1 + random.below(12))
+            : random.text(alphabet, 1 + random.below(6));
+        const qint64 q = moduli[random.below(int(std::size(moduli)))];
+        for (const Algorithm &algorithm : bothAlgorithms) {
+            for (const bool all : {true, false}) {
+                const Counted program = counted(algorithm.algorithm, Implementation::Program, message, pattern, all, q);
+                const Counted textbook =
+                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
+                const QString context = QStringLiteral("case %1, %2 (%3, q %4)")
+                                            .arg(c)
+                                            .arg(algorithm.name, all ? "all" : "first")
+                                            .arg(q);
+                QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
+                QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons
+                             && program.hashComparisons == textbook.hashComparisons
+                             && program.spuriousHits == textbook.spuriousHits,
+                         qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                                  .arg(program.comparisons)
+                                                  .arg(textbook.comparisons)));
+            }
+        }
+    }
+}
+
+// What the window and the command line call: countComparisons and the timed
+// searches give the textbook's figures and std::search's positions, "not
+// found" an empty list, and read their stopwatches where the figures expect.
+void tst_BookExamples::countsAndTimedSearches_data()
+{
+    TellingCases::addRows();
+}
+
+void tst_BookExamples::countsAndTimedSearches()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    for (const Algorithm &algorithm : bothAlgorithms) {
+        for (const qint64 q : {qint64(2147483647), qint64(13)}) {
+            SearchOptions options;
+            options.modulus = q;
+            for (const bool all : {true, false}) {
+                const QString context = QStringLiteral("%1 (%2, q %3)").arg(algorithm.name, all ? "all" : "first").arg(q);
+                const Counted textbook =
+                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
+                const ComparisonTally tally =
+                    countComparisons(algorithm.algorithm, message, pattern, modeOf(all), nullptr, options);
+                QVERIFY2(tally.outcome == JobOutcome::Finished, qPrintable(context));
+                QVERIFY2(tally.comparisons == textbook.comparisons, qPrintable(context));
+                QVERIFY2(tally.hashes.has_value() == (algorithm.algorithm == SearchAlgorithm::RabinKarp),
+                         qPrintable(context));
+                if (tally.hashes) {
+                    QVERIFY2(tally.hashes->comparisons == textbook.hashComparisons, qPrintable(context));
+                    QVERIFY2(tally.hashes->spuriousHits == textbook.spuriousHits, qPrintable(context));
+                }
+
+                QElapsedTimer first;
+                QElapsedTimer total;
+                const TimedSearch search =
+                    TimedSearches::run(algorithm.algorithm, message, pattern, modeOf(all), first, total, options);
+                const MatchList wanted = referenceMatches(message, pattern, all);
+                QVERIFY2(search.matches == wanted, qPrintable(context));
+                QVERIFY2(first.isValid() && total.isValid(), qPrintable(context));
+                QVERIFY2((search.firstMatchNs >= 0) == !wanted.isEmpty(), qPrintable(context));
+                QVERIFY2((search.totalNs >= 0) == (all || wanted.isEmpty()), qPrintable(context));
+            }
+        }
+    }
+}
+
+// Counts that take seconds end once the flag goes up from another thread:
+// Boyer-Moore's worst case, and Rabin-Karp on a message with no hash hit,
+// which compares no character at all and is heard at its hash comparisons.
+// Rabin-Karp's message is long enough that one count takes far longer than
+// the flag's 20 ms.
+void tst_BookExamples::stopRaisedDuring()
+{
+    const struct {
+        SearchAlgorithm algorithm;
+        QString message;
+        QString pattern;
+    } cases[] = {{SearchAlgorithm::BoyerMoore, QString(qsizetype(1) << 22, QLatin1Char('a')),
+                  QString(4000, QLatin1Char('a'))},
+                 {SearchAlgorithm::RabinKarp, QString(qsizetype(1) << 25, QLatin1Char('a')), QStringLiteral("ab")}};
+    for (const auto &c : cases) {
+        std::atomic<bool> stop{false};
+        std::thread raiser([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop = true;
+        });
+        // Rabin-Karp is linear: repeat it until the flag is seen.
+        ComparisonTally tally;
+        for (int round = 0; round < 100000 && tally.outcome == JobOutcome::Finished; ++round)
+            tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches, &stop);
+        raiser.join();
+        QCOMPARE(tally.outcome, JobOutcome::Stopped);
+    }
+}
+
+QTEST_MAIN(tst_BookExamples)
+#include "tst_bookexamples.moc"

@@ -330,6 +330,8 @@ void StepsDialog::nameForAssistiveTools()
 
 void StepsDialog::showSearch(SearchAlgorithm algorithm)
 {
+    if (!inWindow(algorithm))
+        return; // its picker, names and traces hold the window's three
     if (algorithm != shown)
         traceJob.stop();
     shown = algorithm;

@@ -113,8 +113,10 @@ void StringMatcher::showSteps(SearchAlgorithm algorithm)
 // neither has changed since; a copy shares their characters.
 LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
 {
-    const SearchFigures &figures = latestFigures[int(algorithm)];
     LatestSearch search;
+    if (!inWindow(algorithm))
+        return search; // the window never runs it: not run
+    const SearchFigures &figures = latestFigures[int(algorithm)];
     search.mode = figures.mode;
     search.texts = figures.texts;
     if (!figures.ran)

@@ -33,10 +33,14 @@
 
 namespace SearchKernels {
 
-// x mod q for any x below 2^50, without a division: x times the reciprocal
-// 2^64 / q gives the quotient or one less (Barrett's reduction), and one
-// subtraction mends the rest. A division of 64-bit numbers is the slowest
-// instruction the rolling step would hold; see RabinKarpResidues's figures.
+// The rolling step's time is its chain from one hash to the next: a shift,
+// a sum and the reduction modulo q. A division of 64-bit numbers (C++'s %,
+// as the textbook version has it) is the slowest instruction it could hold,
+// so the scan reduces without one, in one of two ways.
+//
+// x mod q for any q and any x below 2^50: x times the reciprocal 2^64 / q
+// gives the quotient or one less (Barrett's reduction), and one subtraction
+// mends the rest.
 class BarrettResidues
 {
 public:
@@ -56,7 +60,12 @@ private:
 
 // x mod q for the default q = 2^31 - 1, a Mersenne prime: 2^31 is 1 modulo
 // q, so the bits above 31 fold back onto the rest; for x below 2^50, one
-// fold and one subtraction.
+// fold and one subtraction. With Barrett's reduction in its place the
+// default search took 52 % longer over the English, DNA and Greek corpora,
+// 38 % at least (DNA, present, m = 2), timed side by side on one core of a
+// 2.4 GHz AMD EPYC (`rabin_karp` of bench/stringsearch_bench.cpp, the
+// median of three runs of each case at m = 2, 8, 32, 128; g++ 12.2.0,
+// Debian 12, -O3).
 struct MersenneResidues
 {
     static constexpr quint64 q = 2147483647;

@@ -1,23 +1,30 @@
 // Fuzz target of the search core, without the window, so that it runs at the
 // core's own speed: on any message and pattern of UTF-16 code units, in both
-// modes, it aborts unless
+// modes, for all five algorithms (Rabin-Karp with the default modulus, a
+// small prime, 2^16 and a modulus the input picks), it aborts unless
 // - each timed search returns exactly the positions std::search finds, and
 //   reads its stopwatches as the figures expect (first match where found,
 //   whole search unless first-match mode stopped at a match);
 // - the count of each (countComparisons, the program's scan with the
 //   counting observer whose figure the window shows) is exactly the number of
-//   comparisons its textbook version makes, which finds the same positions;
+//   comparisons its textbook version makes, which finds the same positions,
+//   and Rabin-Karp's hash comparisons and spurious hits are the textbook's;
+// - Boyer-Moore's tables and Rabin-Karp's hashes are their definitions;
 // - each trace (traceSearch) replays against the texts: every comparison it
 //   holds is equal exactly where the two characters are (for Horspool's pass
 //   over bytes, their low bytes), the comparisons are as many as the count,
 //   each step moves on as its algorithm's rule and table say, and the matches
 //   are std::search's (the first 32 comparisons held, so that the fuzzer
-//   keeps its pace; the count of all).
+//   keeps its pace; the count of all). Boyer-Moore and Rabin-Karp are not
+//   traced yet.
 //
-// The input decodes as fuzztexts.h says, as fuzz_searches' inputs do.
+// The input decodes as fuzztexts.h says, as fuzz_searches' inputs do; its
+// first four bytes also give Rabin-Karp's fourth modulus.
 
+#include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "countedsearches.h"
+#include "rabinkarpscan.h"
 #include "fuzzfaults.h"
 #include "fuzztexts.h"
 #include "searchalgorithm.h"
@@ -41,8 +48,10 @@ struct CoreAlgorithm
 {
     SearchAlgorithm algorithm;
     const char *name;
-    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all);
+    // Modulo q for Rabin-Karp; the others take no modulus.
+    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all, qint64 q);
     bool minusOneIfNone; // "nothing found" is the single position -1, not an empty list
+    bool traced;         // whether traceSearch traces it
 };
 
 // Comparisons a trace holds here. Each step held costs a list and the words
@@ -51,11 +60,24 @@ struct CoreAlgorithm
 // beside it, with the same coverage.
 constexpr qint64 heldComparisons = 32;
 
+template <Counted (*counted)(Implementation, const QString &, const QString &, bool)>
+Counted withoutModulus(Implementation implementation, const QString &message, const QString &pattern, bool all,
+                       qint64)
+{
+    return counted(implementation, message, pattern, all);
+}
+
 const CoreAlgorithm algorithms[] = {
-    {SearchAlgorithm::Naive, "naive", countedNaive, false},
-    {SearchAlgorithm::KnuthMorrisPratt, "Knuth-Morris-Pratt", countedKnuthMorrisPratt, false},
-    {SearchAlgorithm::Horspool, "Horspool", countedHorspool, true},
+    {SearchAlgorithm::Naive, "naive", withoutModulus<countedNaive>, false, true},
+    {SearchAlgorithm::KnuthMorrisPratt, "Knuth-Morris-Pratt", withoutModulus<countedKnuthMorrisPratt>, false, true},
+    {SearchAlgorithm::Horspool, "Horspool", withoutModulus<countedHorspool>, true, true},
+    {SearchAlgorithm::BoyerMoore, "Boyer-Moore", withoutModulus<countedBoyerMoore>, false, false},
+    {SearchAlgorithm::RabinKarp, "Rabin-Karp", countedRabinKarpModulo, false, false},
 };
+
+// Boyer-Moore's good-suffix table is held to its definition, which costs
+// about m^3 steps, up to this length.
+constexpr qsizetype definedGoodSuffixUnits = 64;
 
 // What the input was, for the line before an abort.
 struct Case
@@ -64,8 +86,21 @@ struct Case
     bool all;
     const QString &message;
     const QString &pattern;
+    qint64 modulus; // Rabin-Karp's q
 
-    QByteArray label() const { return algorithm.name; }
+    QByteArray label() const
+    {
+        QByteArray label(algorithm.name);
+        if (algorithm.algorithm == SearchAlgorithm::RabinKarp)
+            label += " modulo " + QByteArray::number(modulus);
+        return label;
+    }
+    SearchOptions options() const
+    {
+        SearchOptions options;
+        options.modulus = modulus;
+        return options;
+    }
 };
 
 void expectPositions(const Case &where, const char *what, const MatchList &got, const MatchList &wanted)
@@ -83,7 +118,8 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
     QElapsedTimer totalTimer;
     const TimedSearch search =
         TimedSearches::run(where.algorithm.algorithm, where.message, where.pattern,
-                           where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer);
+                           where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer,
+                           where.options());
     const bool found = !expected.isEmpty();
     expectPositions(where, "timed search's positions", search.matches,
                     !found && where.algorithm.minusOneIfNone ? MatchList{-1} : expected);
@@ -96,15 +132,27 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
 // the textbook's count.
 qint64 checkCount(const Case &where, const MatchList &expected)
 {
-    const Counted textbook = where.algorithm.counted(Implementation::Textbook, where.message, where.pattern, where.all);
+    const Counted textbook = where.algorithm.counted(Implementation::Textbook, where.message, where.pattern, where.all,
+                                                     where.modulus);
     expectPositions(where, "textbook's positions", textbook.positions, expected);
     const std::atomic<bool> stop{false};
     const ComparisonTally tally =
         countComparisons(where.algorithm.algorithm, where.message, where.pattern,
-                         where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, &stop);
+                         where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, &stop, where.options());
     expectEqual(where, "countComparisons' outcome", int(tally.outcome), int(JobOutcome::Finished));
     expectEqual(where, "countComparisons' count (the textbook's second)", tally.comparisons,
                 textbook.comparisons);
+    const bool hashes = where.algorithm.algorithm == SearchAlgorithm::RabinKarp;
+    expectEqual(where, "countComparisons has hash figures", tally.hashes.has_value(), hashes);
+    if (hashes) {
+        expectEqual(where, "hash comparisons (the textbook's second)", tally.hashes->comparisons,
+                    textbook.hashComparisons);
+        expectEqual(where, "spurious hits (the textbook's second)", tally.hashes->spuriousHits,
+                    textbook.spuriousHits);
+        const qint64 alignments = qMax<qint64>(where.message.size() - where.pattern.size() + 1, 0);
+        if (where.all && !where.pattern.isEmpty())
+            expectEqual(where, "hash comparisons, one an alignment", textbook.hashComparisons, alignments);
+    }
     return textbook.comparisons;
 }
 
@@ -161,6 +209,9 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
         const qint64 underEnd = step.alignment - 1 + where.pattern.size() - 1;
         return step.alignment + shift[where.message[underEnd].unicode() & 0xff];
     }
+    case SearchAlgorithm::BoyerMoore: // not traced yet
+    case SearchAlgorithm::RabinKarp:
+        break;
     }
     return step.alignment + 1;
 }
@@ -293,17 +344,91 @@ void checkTraces(const Case &where, const MatchList &expected, qint64 comparison
     checkTrace(where, expected, comparisons, trace, heldComparisons);
 }
 
+// Boyer-Moore's tables, as the scan holds them, against their definitions:
+// bmBc at every unit of the pattern and one it lacks, bmGs for short
+// patterns.
+void checkBoyerMooreTables(const Case &where)
+{
+    const QString &pattern = where.pattern;
+    const qsizetype m = pattern.size();
+    const SearchKernels::BoyerMooreTables tables(SearchKernels::unitsOf(pattern), m);
+    for (qsizetype at = 0; at <= m; ++at) {
+        const char16_t unit = at < m ? pattern[at].unicode() : char16_t(0x2603); // a snowman, where the pattern has none
+        qint64 wanted = m;
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            if (pattern[k].unicode() == unit)
+                wanted = m - 1 - k;
+        }
+        if (at == m && pattern.contains(QChar(unit)))
+            continue;
+        expectEqual(where, "bmBc entry", tables.badCharacter(unit), wanted);
+    }
+    if (m > definedGoodSuffixUnits)
+        return;
+    for (qsizetype i = 0; i < m; ++i) {
+        qint64 wanted = 0;
+        for (qsizetype s = 1; s <= m && wanted == 0; ++s) {
+            bool fits = i - s < 0 || pattern[i - s] != pattern[i];
+            for (qsizetype k = i + 1; fits && k < m; ++k)
+                fits = k - s < 0 || pattern[k - s] == pattern[k];
+            if (fits)
+                wanted = s;
+        }
+        expectEqual(where, "bmGs entry", tables.bmGs[i], wanted);
+    }
+}
+
+// Rabin-Karp's h and the pattern's hash against the units as digits.
+void checkRabinKarpHashes(const Case &where)
+{
+    const qint64 q = where.modulus;
+    const QString &pattern = where.pattern;
+    const SearchKernels::RabinKarpHashes hashes =
+        SearchKernels::rabinKarpHashes(SearchKernels::unitsOf(pattern), pattern.size(), q);
+    qint64 h = 1 % q;
+    for (qsizetype i = 1; i < pattern.size(); ++i)
+        h = h * (65536 % q) % q;
+    qint64 p = 0;
+    for (const QChar unit : pattern)
+        p = (p * (65536 % q) + unit.unicode() % q) % q;
+    expectEqual(where, "h, d^(m - 1) mod q", hashes.h, h);
+    expectEqual(where, "the pattern's hash", hashes.p, p);
+}
+
+// Rabin-Karp's moduli for one input: the default prime, a small prime and
+// 2^16, which make spurious hits common, and one of the input's choosing.
+std::vector<qint64> moduliFor(const uint8_t *data, size_t size)
+{
+    quint32 chosen = 0;
+    for (size_t i = 0; i < qMin<size_t>(size, 4); ++i)
+        chosen = chosen << 8 | data[i];
+    return {SearchOptions().modulus, 13, 65536,
+            SearchOptions::minimumModulus + qint64(chosen % quint32(SearchOptions::maximumModulus - 1))};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FuzzTexts texts = decodeFuzzTexts(data, size);
+    const std::vector<qint64> moduli = moduliFor(data, size);
     for (const bool all : {false, true}) {
         const MatchList expected = referenceMatches(texts.message, texts.pattern, all);
         for (const CoreAlgorithm &algorithm : algorithms) {
-            const Case where{algorithm, all, texts.message, texts.pattern};
-            checkTimedSearch(where, expected);
-            checkTraces(where, expected, checkCount(where, expected));
+            const bool rabinKarp = algorithm.algorithm == SearchAlgorithm::RabinKarp;
+            for (const qint64 modulus : moduli) {
+                if (!rabinKarp && modulus != moduli.front())
+                    continue;
+                const Case where{algorithm, all, texts.message, texts.pattern, modulus};
+                checkTimedSearch(where, expected);
+                const qint64 comparisons = checkCount(where, expected);
+                if (algorithm.traced)
+                    checkTraces(where, expected, comparisons);
+                if (!all && !texts.pattern.isEmpty() && algorithm.algorithm == SearchAlgorithm::BoyerMoore)
+                    checkBoyerMooreTables(where);
+                if (!all && !texts.pattern.isEmpty() && rabinKarp)
+                    checkRabinKarpHashes(where);
+            }
         }
     }
     return 0;

@@ -36,26 +36,12 @@ private slots:
     void outOfMemory();
 };
 
+// The cases that tell the algorithms' comparisons apart
+// (testsupport/tellingcases.h), counted as the window and the command line
+// count them.
 void tst_Counts::equalTextbook_data()
 {
-    AlgorithmRows::addColumns<CoreAlgorithm>();
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("pattern");
-
-    const auto add = [](const char *name, const QString &message, const QString &pattern) {
-        AlgorithmRows::add(CoreAlgorithms::all, name,
-                           [&](QTestData &row, const CoreAlgorithm &, bool) { row << message << pattern; });
-    };
-    add("overlap-abababa", "abababa", "aba");
-    add("none-xyz-q", "xyz", "q");
-    add("sentence-fox", "The quick brown fox jumps over the lazy dog.", "fox");
-    add("sentence-absent", "The quick brown fox jumps over the lazy dog.", "cat");
-    add("allA-baa", QString(200, QLatin1Char('a')), QString("b" + QString(8, QLatin1Char('a'))));
-    add("wide-same-byte", QString(QString("ab") + QChar(0x4E2D) + "c" + QChar(0x012D) + "c"),
-        QString(QString(QChar(0x012D)) + "c"));
-    add("longer-pattern", "ab", "abc");
-    add("empty-pattern", "abc", "");
-    add("empty-message", "", "a");
+    AlgorithmRows::addTellingCases(CoreAlgorithms::all);
 }
 
 void tst_Counts::equalTextbook()

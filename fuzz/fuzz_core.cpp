@@ -17,6 +17,7 @@
 // The input decodes as fuzztexts.h says, as fuzz_searches' inputs do.
 
 #include "comparisoncounts.h"
+#include "corealgorithms.h"
 #include "countedsearches.h"
 #include "fuzzfaults.h"
 #include "fuzztexts.h"
@@ -37,25 +38,11 @@
 
 namespace {
 
-struct CoreAlgorithm
-{
-    SearchAlgorithm algorithm;
-    const char *name;
-    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all);
-    bool minusOneIfNone; // "nothing found" is the single position -1, not an empty list
-};
-
 // Comparisons a trace holds here. Each step held costs a list and the words
 // of its reason, which under AddressSanitizer came to a millisecond a trace
 // at 256 (900 inputs a second); 64 made 1,600 a second where 32 made 2,400
 // beside it, with the same coverage.
 constexpr qint64 heldComparisons = 32;
-
-const CoreAlgorithm algorithms[] = {
-    {SearchAlgorithm::Naive, "naive", countedNaive, false},
-    {SearchAlgorithm::KnuthMorrisPratt, "Knuth-Morris-Pratt", countedKnuthMorrisPratt, false},
-    {SearchAlgorithm::Horspool, "Horspool", countedHorspool, true},
-};
 
 // What the input was, for the line before an abort.
 struct Case
@@ -86,7 +73,7 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
                            where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer);
     const bool found = !expected.isEmpty();
     expectPositions(where, "timed search's positions", search.matches,
-                    !found && where.algorithm.minusOneIfNone ? MatchList{-1} : expected);
+                    where.algorithm.answerFor(expected));
     expectEqual(where, "first-match reading taken", search.firstMatchNs >= 0, found);
     expectEqual(where, "whole-search reading taken", search.totalNs >= 0, where.all || !found);
 }
@@ -303,8 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FuzzTexts texts = decodeFuzzTexts(data, size);
     for (const bool all : {false, true}) {
         const MatchList expected = referenceMatches(texts.message, texts.pattern, all);
-        for (const CoreAlgorithm &algorithm : algorithms) {
-            const Case where{algorithm, all, texts.message, texts.pattern};
+        for (const CoreAlgorithm *algorithm : CoreAlgorithms::all) {
+            const Case where{*algorithm, all, texts.message, texts.pattern};
             checkTimedSearch(where, expected);
             checkTraces(where, expected, checkCount(where, expected));
         }

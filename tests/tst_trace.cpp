@@ -4,7 +4,7 @@
 // each move is the one its algorithm's table gives. The limit, a stop and a
 // lack of memory end a trace without a freeze or a crash.
 
-#include "algorithmtable.h"
+#include "algorithmrows.h"
 #include "comparisoncounts.h"
 #include "memorylimit.h"
 #include "randomtexts.h"
@@ -24,10 +24,6 @@ using TellingCases::as;
 using TellingCases::grinning;
 using TellingCases::sameLowByteAsZhong;
 using TellingCases::zhong;
-
-const AlgorithmEntry &entryOf(SearchAlgorithm algorithm) { return *Algorithms::all[int(algorithm)]; }
-
-SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
 // Entry i: the longest proper prefix of pattern[0, i) that is also its
 // suffix, found by trying every length; entry 0 is -1.
@@ -133,7 +129,7 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
         || trace.mode != modeOf(all))
         return QStringLiteral("lengths, algorithm or mode wrong");
     const qint64 counted = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
-    const qint64 textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
+    const qint64 textbook = entryOf(algorithm).textbook(message, pattern, all).comparisons;
     if (trace.comparisons != counted || counted != textbook)
         return QStringLiteral("%1 comparisons, the count has %2, the textbook %3")
             .arg(trace.comparisons)
@@ -234,66 +230,39 @@ private slots:
     void outOfMemory();
 };
 
-namespace {
-
-// Rows "<algorithm>-<mode>" of the window's three algorithms in both modes,
-// with the columns "algorithm" and "all".
-void addAlgorithmColumns()
-{
-    QTest::addColumn<SearchAlgorithm>("algorithm");
-    QTest::addColumn<bool>("all");
-}
-
-template <typename AddRest>
-void addAlgorithmRows(const char *suffix, AddRest addRest)
-{
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        for (const bool all : {false, true}) {
-            QTestData &row = QTest::addRow("%s-%s%s", entryOf(algorithm).tag, all ? "all" : "first", suffix)
-                << algorithm << all;
-            addRest(row);
-        }
-    }
-}
-
-} // namespace
-
 // The cases that tell the algorithms' comparisons apart, as the counts'
 // tests have them (testsupport/tellingcases.h), for each algorithm and mode.
 void tst_Trace::tellingCases_data()
 {
-    TellingCases::addRows();
+    AlgorithmRows::addTellingCases(CoreAlgorithms::all);
 }
 
 void tst_Trace::tellingCases()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        for (const bool all : {true, false}) {
-            // Held whole, so that every comparison is replayed (allA-baa-300
-            // makes about 210,000); the limit has tests of its own.
-            const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all), nullptr, 1000 * 1000);
-            const QString fault = faultOf(trace, algorithm, message, pattern, all);
-            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1-%2: %3")
-                                                     .arg(entryOf(algorithm).tag, all ? "all" : "first", fault)));
-        }
-    }
+    // Held whole, so that every comparison is replayed (allA-baa-300 makes
+    // about 210,000); the limit has tests of its own.
+    const SearchTrace trace = traceSearch(algorithm->algorithm, message, pattern, modeOf(all), nullptr, 1000 * 1000);
+    const QString fault = faultOf(trace, algorithm->algorithm, message, pattern, all);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // Random texts over small alphabets, clashing low bytes and surrogates
 // included, patterns cut from the message or made up.
 void tst_Trace::randomTexts_data()
 {
-    addAlgorithmColumns();
-    addAlgorithmRows("", [](QTestData &) {});
+    AlgorithmRows::addTable(CoreAlgorithms::all);
 }
 
 void tst_Trace::randomTexts()
 {
-    QFETCH(SearchAlgorithm, algorithm);
+    QFETCH(const CoreAlgorithm *, algorithm);
     QFETCH(bool, all);
+    const SearchAlgorithm searched = algorithm->algorithm;
 
     const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
     RandomTexts random(20261226u);
@@ -303,8 +272,8 @@ void tst_Trace::randomTexts()
         const QString pattern = random.below(3) == 0 && !message.isEmpty()
             ? message.mid(random.below(int(message.size())), 1 + random.below(10))
             : random.text(alphabet, 1 + random.below(6));
-        const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all));
-        const QString fault = faultOf(trace, algorithm, message, pattern, all);
+        const SearchTrace trace = traceSearch(searched, message, pattern, modeOf(all));
+        const QString fault = faultOf(trace, searched, message, pattern, all);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("case %1: %2").arg(c).arg(fault)));
     }
 }
@@ -425,28 +394,31 @@ bool sameSteps(const TraceStep &a, const TraceStep &b)
 // comes first, before any step, and the steps are the same, in order.
 void tst_Trace::handedOver_data()
 {
-    addAlgorithmColumns();
+    AlgorithmRows::addColumns<CoreAlgorithm>();
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
-    addAlgorithmRows("/magician", [](QTestData &row) {
-        row << QStringLiteral("abracadabra, said the magician: abracadabra!") << QStringLiteral("abra");
-    });
-    addAlgorithmRows("/wide", [](QTestData &row) {
-        row << QString(QString("ab") + zhong + "c" + sameLowByteAsZhong + "c") << QString(QString(sameLowByteAsZhong) + "c");
-    });
-    addAlgorithmRows("/empty-pattern", [](QTestData &row) { row << QStringLiteral("abc") << QString(); });
+    const auto texts = [](const QString &message, const QString &pattern) {
+        return [message, pattern](QTestData &row, const CoreAlgorithm &, bool) { row << message << pattern; };
+    };
+    AlgorithmRows::add(CoreAlgorithms::all, "magician",
+                       texts(QStringLiteral("abracadabra, said the magician: abracadabra!"), QStringLiteral("abra")));
+    AlgorithmRows::add(CoreAlgorithms::all, "wide",
+                       texts(QString(QString("ab") + zhong + "c" + sameLowByteAsZhong + "c"),
+                             QString(QString(sameLowByteAsZhong) + "c")));
+    AlgorithmRows::add(CoreAlgorithms::all, "empty-pattern", texts(QStringLiteral("abc"), QString()));
 }
 
 void tst_Trace::handedOver()
 {
-    QFETCH(SearchAlgorithm, algorithm);
+    QFETCH(const CoreAlgorithm *, algorithm);
     QFETCH(bool, all);
+    const SearchAlgorithm searched = algorithm->algorithm;
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    const SearchTrace whole = traceSearch(algorithm, message, pattern, modeOf(all));
+    const SearchTrace whole = traceSearch(searched, message, pattern, modeOf(all));
     KeptSteps kept;
-    const SearchTrace handed = traceSearch(algorithm, message, pattern, modeOf(all), kept);
+    const SearchTrace handed = traceSearch(searched, message, pattern, modeOf(all), kept);
     QCOMPARE(handed.outcome, JobOutcome::Finished);
     QCOMPARE(kept.begun, 1);
     QCOMPARE(kept.stepsBeforeBegin, qsizetype(0));
@@ -477,14 +449,15 @@ void tst_Trace::readerGone()
 // trace, says where the last step held went, and counts the rest.
 void tst_Trace::limit_data()
 {
-    QTest::addColumn<SearchAlgorithm>("algorithm");
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
-        QTest::addRow("%s", entryOf(algorithm).tag) << algorithm;
+    QTest::addColumn<const CoreAlgorithm *>("entry");
+    for (const CoreAlgorithm *entry : CoreAlgorithms::all)
+        QTest::addRow("%s", entry->tag) << entry;
 }
 
 void tst_Trace::limit()
 {
-    QFETCH(SearchAlgorithm, algorithm);
+    QFETCH(const CoreAlgorithm *, entry);
+    const SearchAlgorithm algorithm = entry->algorithm;
     const QString message = QStringLiteral("abracadabra, said the magician: abracadabra!");
     {
         const SearchTrace whole = traceSearch(algorithm, message, "abra", SearchMode::AllMatches);

@@ -145,7 +145,7 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
         return step.alignment + matched - failure[size_t(matched)];
     }
     case SearchAlgorithm::Horspool: {
-        const qint64 underEnd = step.alignment - 1 + where.pattern.size() - 1;
+        const qint64 underEnd = step.alignment + where.pattern.size() - 1;
         return step.alignment + shift[where.message[underEnd].unicode() & 0xff];
     }
     }
@@ -202,7 +202,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     expectEqual(where, "trace complete", trace.complete, comparisons <= limit);
     expectEqual(where, "trace's matches", trace.matches.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
-        expectEqual(where, "trace's match (1-based)", trace.matches[i], expected[i] + 1);
+        expectEqual(where, "trace's match", trace.matches[i], qint64(expected[i]));
 
     const std::vector<qint64> failure = textbookFailure(where.pattern);
     const std::vector<qint64> shift = textbookShift(where.pattern);
@@ -225,7 +225,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     // From the first alignment on, each step where the rule says: so the steps
     // held are the search's first ones.
     if (!trace.steps.isEmpty())
-        expectEqual(where, "the first step's alignment", trace.steps.first().alignment, 1);
+        expectEqual(where, "the first step's alignment", trace.steps.first().alignment, 0);
     const bool bytesAreUnits = !anyWide(where.message) && !anyWide(where.pattern);
     qint64 held = 0;
     qsizetype matchSteps = 0;
@@ -246,7 +246,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         held += step.compared.size();
         if (step.match) {
             expectEqual(where, "a matching step's alignment", step.alignment,
-                        matchSteps < expected.size() ? expected[matchSteps] + 1 : -1);
+                        matchSteps < expected.size() ? qint64(expected[matchSteps]) : -1);
             ++matchSteps;
         }
         const bool whole = i + 1 < trace.steps.size() || trace.complete;
@@ -256,10 +256,13 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         const bool stopsAtMatch = step.match && !where.all;
         const bool last = stopsAtMatch
             || (where.algorithm.algorithm == SearchAlgorithm::KnuthMorrisPratt ? knuthMorrisPrattEnds(step, n)
-                                                                              : next > n - m + 1);
+                                                                              : next > n - m);
         expectEqual(where, "the step is the last", !step.next.has_value(), last);
-        if (step.next)
+        if (step.next) {
             expectEqual(where, "a step's next alignment, by the rule", *step.next, next);
+            expectEqual(where, "a step's move, by the rule", step.move.by, next - step.alignment);
+        }
+        expectEqual(where, "a first match's move", step.move.kind == TraceMove::Kind::FirstMatch, stopsAtMatch);
         if (i + 1 < trace.steps.size())
             expectEqual(where, "the next step's alignment", trace.steps[i + 1].alignment, next);
     }

@@ -160,6 +160,7 @@ private slots:
     void notRunYet();
     void typedText_data();
     void typedText();
+    void notFoundKeepsLabel_data();
     void notFoundKeepsLabel();
     void tableMarksFewest();
     void tableSaysNotComparable();
@@ -284,29 +285,40 @@ void tst_Figures::typedText()
     }
 }
 
+void tst_Figures::notFoundKeepsLabel_data()
+{
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
+        QTest::newRow(algorithm->tag) << algorithm;
+}
+
 void tst_Figures::notFoundKeepsLabel()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+
     StringMatcher window;
     StringMatcherProbe probe(window);
     typeInto(probe.messageBox(), QStringLiteral("a needle in a haystack"));
     typeInto(probe.patternBox(), QStringLiteral("needle"));
-    for (int i = 0; i < 3; ++i) {
-        startSearch(window, i);
-        QTRY_VERIFY(!busy(probe));
-        const QString label = resultOf(probe, i)->text();
-        const QString foundTip = resultOf(probe, i)->toolTip();
-        QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
+    QLabel *result = algorithm->resultIn(probe);
+    const auto search = [&window, algorithm] {
+        ConsoleSilence quiet;
+        algorithm->runCommand(window);
+    };
+    search();
+    QTRY_VERIFY(!busy(probe));
+    const QString label = result->text();
+    const QString foundTip = result->toolTip();
+    QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
 
-        probe.patternText() = QStringLiteral("pin");
-        startSearch(window, i);
-        QTRY_VERIFY(!busy(probe));
-        QCOMPARE(resultOf(probe, i)->text(), label);
-        const QString tip = resultOf(probe, i)->toolTip();
-        QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
-        QCOMPARE(field(tip, QStringLiteral("Matches")), QStringLiteral("0"));
-        QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
-        probe.patternText() = QStringLiteral("needle");
-    }
+    probe.patternText() = QStringLiteral("pin");
+    search();
+    QTRY_VERIFY(!busy(probe));
+    QCOMPARE(result->text(), label);
+    const QString tip = result->toolTip();
+    QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
+    QCOMPARE(field(tip, QStringLiteral("Matches")), QStringLiteral("0"));
+    QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
 }
 
 // Horspool skips along a message of letters the pattern lacks; naive and

@@ -37,7 +37,7 @@ ComparisonTally countScan(SearchAlgorithm algorithm, const QString &message, con
         tally.hashes = HashCounts();
     if (pattern.isEmpty())
         return tally;
-    const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop, options);
+    const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop, StopFlag::stretch, options);
     // Positions are not kept: the mode alone decides where the scan stops.
     const bool goOn = mode == SearchMode::AllMatches;
     runScan(algorithm, message, pattern, inputs, [goOn](qsizetype) { return goOn; }, observer);

@@ -62,13 +62,16 @@ struct ScanInputs
     std::optional<SearchKernels::RabinKarpHashes> rabinKarp;
 };
 
-// The inputs of algorithm's scan of message and pattern, made a stretch at a
-// time, with options' modulus for Rabin-Karp; nothing for the naive search,
-// nor for Horspool, Boyer-Moore and Rabin-Karp where the pattern is longer
-// than the message, as the timed searches make none then. Needs m >= 1. Throws ScanStopped, and
-// std::bad_alloc where the bytes or the tables do not fit.
+// The inputs of algorithm's scan of message and pattern, made pieceUnits
+// units at a time (the program's are a stretch; the tests try small pieces
+// across their boundaries), with options' modulus for Rabin-Karp; nothing for
+// the naive search, nor for Horspool, Boyer-Moore and Rabin-Karp where the
+// pattern is longer than the message, as the timed searches make none then.
+// Needs m >= 1 and pieceUnits >= 1. Throws ScanStopped, and std::bad_alloc
+// where the bytes or the tables do not fit.
 ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                       const StopFlag &stop, const SearchOptions &options = {});
+                       const StopFlag &stop, qsizetype pieceUnits = StopFlag::stretch,
+                       const SearchOptions &options = {});
 
 // The program's scan of algorithm over message and pattern with observer,
 // given prepareScan's inputs; onMatch as the scans take it. Needs m >= 1.

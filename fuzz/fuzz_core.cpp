@@ -15,8 +15,8 @@
 //   over bytes, their low bytes), the comparisons are as many as the count,
 //   each step moves on as its algorithm's rule and table say, and the matches
 //   are std::search's (the first 32 comparisons held, so that the fuzzer
-//   keeps its pace; the count of all). Boyer-Moore and Rabin-Karp are not
-//   traced yet.
+//   keeps its pace; the count of all; Rabin-Karp's hash comparisons are
+//   held too, one a step, and its hashes are their definition's).
 //
 // The input decodes as fuzztexts.h says, as fuzz_searches' inputs do; its
 // first four bytes also give Rabin-Karp's fourth modulus.
@@ -54,6 +54,16 @@ constexpr qint64 heldComparisons = 32;
 // Boyer-Moore's good-suffix table is held to its definition, which costs
 // about m^3 steps, up to this length.
 constexpr qsizetype definedGoodSuffixUnits = 64;
+
+// A text's hash from its definition: its units as digits in radix 65,536,
+// the first the highest, modulo q.
+qint64 hashOf(QStringView text, qint64 q)
+{
+    qint64 hash = 0;
+    for (const QChar unit : text)
+        hash = (hash * (65536 % q) + unit.unicode() % q) % q;
+    return hash;
+}
 
 // What the input was, for the line before an abort.
 struct Case
@@ -170,7 +180,7 @@ bool anyWide(const QString &text)
 // Where the step's pattern moves on to, by the algorithm's rule; its
 // comparisons must all be held.
 qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint64> &failure,
-                const std::vector<qint64> &shift)
+                const std::vector<qint64> &shift, const std::vector<int> &bmGs)
 {
     switch (where.algorithm.algorithm) {
     case SearchAlgorithm::Naive:
@@ -184,7 +194,19 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
         const qint64 underEnd = step.alignment + where.pattern.size() - 1;
         return step.alignment + shift[where.message[underEnd].unicode() & 0xff];
     }
-    case SearchAlgorithm::BoyerMoore: // not traced yet
+    case SearchAlgorithm::BoyerMoore: {
+        const TracedComparison &last = step.compared.last();
+        if (last.equal)
+            return step.alignment + bmGs[0];
+        const qint64 i = last.patternIndex;
+        const qint64 m = where.pattern.size();
+        qint64 bmBc = m;
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            if (where.pattern[k] == where.message[last.messageIndex])
+                bmBc = m - 1 - k;
+        }
+        return step.alignment + qMax<qint64>(bmGs[size_t(i)], bmBc - m + 1 + i);
+    }
     case SearchAlgorithm::RabinKarp:
         break;
     }
@@ -192,14 +214,28 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
 }
 
 // The order of a step's comparisons, as the textbook makes them: naive and
-// Knuth-Morris-Pratt from some pattern position up, one after the other;
-// Horspool from the pattern's last byte down, then, where all bytes were
-// equal and they are not the units, the units from the first up. Only the
-// last comparison of a step may be unequal.
+// Knuth-Morris-Pratt from some pattern position up, one after the other,
+// Rabin-Karp from the first; Horspool from the pattern's last byte down,
+// then, where all bytes were equal and they are not the units, the units
+// from the first up; Boyer-Moore from the last unit down. Only the last
+// comparison of a step may be unequal.
 void expectOrder(const Case &where, const TraceStep &step, bool bytesAreUnits)
 {
     const qint64 m = where.pattern.size();
-    const bool horspool = where.algorithm.algorithm == SearchAlgorithm::Horspool;
+    const SearchAlgorithm algorithm = where.algorithm.algorithm;
+    const bool horspool = algorithm == SearchAlgorithm::Horspool;
+    if (step.compared.isEmpty())
+        return;
+    if (algorithm == SearchAlgorithm::BoyerMoore) {
+        for (qsizetype k = 0; k < step.compared.size(); ++k) {
+            expectEqual(where, "a comparison's pattern index, from the end", step.compared[k].patternIndex, m - 1 - k);
+            if (k + 1 < step.compared.size())
+                expectEqual(where, "a comparison before the step's last is equal", step.compared[k].equal, true);
+        }
+        return;
+    }
+    if (algorithm == SearchAlgorithm::RabinKarp)
+        expectEqual(where, "Rabin-Karp compares from the first unit", step.compared.first().patternIndex, 0);
     qint64 wanted = horspool ? m - 1 : step.compared.first().patternIndex;
     bool onByte = horspool;
     for (qsizetype k = 0; k < step.compared.size(); ++k) {
@@ -234,11 +270,15 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     const qsizetype n = where.message.size();
     const qsizetype m = where.pattern.size();
     const bool horspool = where.algorithm.algorithm == SearchAlgorithm::Horspool;
+    const bool boyerMoore = where.algorithm.algorithm == SearchAlgorithm::BoyerMoore;
+    const bool rabinKarp = where.algorithm.algorithm == SearchAlgorithm::RabinKarp;
     expectEqual(where, "trace's outcome", int(trace.outcome), int(JobOutcome::Finished));
     expectEqual(where, "trace's message length", trace.messageLength, n);
     expectEqual(where, "trace's pattern length", trace.patternLength, m);
     expectEqual(where, "trace's comparisons (the textbook's second)", trace.comparisons, comparisons);
-    expectEqual(where, "trace complete", trace.complete, comparisons <= limit);
+    // Rabin-Karp's steps hold its hash comparisons too, one each.
+    const qint64 heldOfAll = comparisons + (rabinKarp ? trace.hashComparisons : 0);
+    expectEqual(where, "trace complete", trace.complete, heldOfAll <= limit);
     expectEqual(where, "trace's matches", trace.matches.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         expectEqual(where, "trace's match", trace.matches[i], qint64(expected[i]));
@@ -260,6 +300,31 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         for (const auto &[byte, entry] : trace.shift->entries)
             expectEqual(where, "trace's shift entry", entry, shift[size_t(byte)]);
     }
+    std::vector<int> bmGs(static_cast<size_t>(m));
+    if (boyerMoore && m > 0) {
+        std::vector<int> suff(static_cast<size_t>(m));
+        SearchKernels::buildSuffixes(SearchKernels::unitsOf(where.pattern), m, suff.data());
+        SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+        expectEqual(where, "trace has Boyer-Moore's tables", trace.boyerMoore.has_value(), true);
+        expectEqual(where, "trace's bad-character default", trace.boyerMoore->defaultShift, m);
+        expectEqual(where, "trace's good-suffix table size", trace.boyerMoore->goodSuffix.size(), m);
+        for (qsizetype i = 0; i < m; ++i)
+            expectEqual(where, "trace's good-suffix entry", trace.boyerMoore->goodSuffix[i], bmGs[size_t(i)]);
+        qsizetype distinct = 0;
+        for (qsizetype k = 0; k + 1 < m; ++k)
+            distinct += where.pattern.left(k).contains(where.pattern[k]) ? 0 : 1;
+        expectEqual(where, "trace's bad-character entries", trace.boyerMoore->badCharacter.size(), distinct);
+        for (const auto &[unit, entry] : trace.boyerMoore->badCharacter)
+            expectEqual(where, "trace's bad-character entry", entry,
+                        m - 1 - where.pattern.left(m - 1).lastIndexOf(QChar(unit)));
+    }
+    if (rabinKarp && m > 0) {
+        expectEqual(where, "trace has Rabin-Karp's figures", trace.rabinKarp.has_value(), true);
+        expectEqual(where, "trace's modulus", trace.rabinKarp->modulus, where.modulus);
+        expectEqual(where, "trace's pattern hash", trace.rabinKarp->patternHash, hashOf(where.pattern, where.modulus));
+        expectEqual(where, "trace's hash comparisons", trace.hashComparisons,
+                    m > n ? 0 : where.all || expected.isEmpty() ? n - m + 1 : expected.first() + 1);
+    }
 
     // From the first alignment on, each step where the rule says: so the steps
     // held are the search's first ones.
@@ -270,7 +335,20 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     qsizetype matchSteps = 0;
     for (qsizetype i = 0; i < trace.steps.size(); ++i) {
         const TraceStep &step = trace.steps[i];
-        expectEqual(where, "a step's comparisons", step.compared.isEmpty(), false);
+        if (rabinKarp) {
+            // A first match's move tells the match alone; the last step held
+            // may have held its hash comparison and none of its characters.
+            const qint64 windowHash = hashOf(QStringView(where.message).mid(step.alignment, m), where.modulus);
+            if (step.move.kind != TraceMove::Kind::FirstMatch)
+                expectEqual(where, "a step's window hash", step.move.windowHash, windowHash);
+            const bool hashesEqual = windowHash == hashOf(where.pattern, where.modulus);
+            if (!hashesEqual || i + 1 < trace.steps.size() || trace.complete)
+                expectEqual(where, "characters compared just where the hashes are equal", !step.compared.isEmpty(),
+                            hashesEqual);
+            held += 1;
+        } else {
+            expectEqual(where, "a step's comparisons", step.compared.isEmpty(), false);
+        }
         expectOrder(where, step, bytesAreUnits);
         for (const TracedComparison &compared : step.compared) {
             expectEqual(where, "compared message index in the message",
@@ -291,7 +369,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         const bool whole = i + 1 < trace.steps.size() || trace.complete;
         if (!whole)
             continue;
-        const qint64 next = ruleNext(where, step, failure, shift);
+        const qint64 next = ruleNext(where, step, failure, shift, bmGs);
         const bool stopsAtMatch = step.match && !where.all;
         const bool last = stopsAtMatch
             || (where.algorithm.algorithm == SearchAlgorithm::KnuthMorrisPratt ? knuthMorrisPrattEnds(step, n)
@@ -305,7 +383,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         if (i + 1 < trace.steps.size())
             expectEqual(where, "the next step's alignment", trace.steps[i + 1].alignment, next);
     }
-    expectEqual(where, "comparisons held", held, qMin(comparisons, limit));
+    expectEqual(where, "comparisons held", held, qMin(heldOfAll, limit));
     // An empty pattern matches everywhere without a step.
     if (trace.complete && m > 0)
         expectEqual(where, "matching steps", matchSteps, expected.size());
@@ -318,7 +396,8 @@ void checkTraces(const Case &where, const MatchList &expected, qint64 comparison
     const SearchMode mode = where.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
     const std::atomic<bool> stop{false};
     const SearchTrace trace =
-        traceSearch(where.algorithm.algorithm, where.message, where.pattern, mode, &stop, heldComparisons);
+        traceSearch(where.algorithm.algorithm, where.message, where.pattern, mode, &stop, heldComparisons,
+                    where.options());
     checkTrace(where, expected, comparisons, trace, heldComparisons);
 }
 
@@ -400,8 +479,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 const Case where{*algorithm, all, texts.message, texts.pattern, modulus};
                 checkTimedSearch(where, expected);
                 const qint64 comparisons = checkCount(where, expected);
-                if (algorithm->algorithm != SearchAlgorithm::BoyerMoore && !rabinKarp) // not traced yet
-                    checkTraces(where, expected, comparisons);
+                checkTraces(where, expected, comparisons);
                 if (!all && !texts.pattern.isEmpty() && algorithm->algorithm == SearchAlgorithm::BoyerMoore)
                     checkBoyerMooreTables(where);
                 if (!all && !texts.pattern.isEmpty() && rabinKarp)

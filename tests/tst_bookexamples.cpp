@@ -10,8 +10,10 @@
 #include "rabinkarpscan.h"
 #include "randomtexts.h"
 #include "searchreference.h"
+#include "searchtrace.h"
 #include "tellingcases.h"
 #include "timedsearches.h"
+#include "tracewords.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -153,6 +155,8 @@ private slots:
     void countsAndTimedSearches_data();
     void countsAndTimedSearches();
     void stopRaisedDuring();
+    void boyerMooreTrace();
+    void rabinKarpTrace();
 };
 
 // Charras and Lecroq's example: "GCAGAGAG" in "GCATCGCAGAGAGTATACAGTACG",
@@ -453,6 +457,79 @@ void tst_BookExamples::stopRaisedDuring()
         raiser.join();
         QCOMPARE(tally.outcome, JobOutcome::Stopped);
     }
+}
+
+// Charras and Lecroq's example traced: the tables as the trace shows and
+// words them, and the moves' kinds, from the first alignment to the last.
+void tst_BookExamples::boyerMooreTrace()
+{
+    const SearchTrace trace = traceSearch(SearchAlgorithm::BoyerMoore, QStringLiteral("GCATCGCAGAGAGTATACAGTACG"),
+                                          QStringLiteral("GCAGAGAG"), SearchMode::AllMatches);
+    QCOMPARE(trace.comparisons, qint64(17));
+    QVERIFY(trace.boyerMoore);
+    QCOMPARE(trace.boyerMoore->badCharacter,
+             (QList<QPair<char16_t, qint64>>{{u'A', 1}, {u'C', 6}, {u'G', 2}}));
+    QCOMPARE(trace.boyerMoore->defaultShift, qint64(8));
+    QCOMPARE(trace.boyerMoore->goodSuffix, (QList<qint64>{7, 7, 7, 2, 7, 4, 7, 1}));
+    QCOMPARE(TraceWords::table(trace, QStringLiteral("GCAGAGAG")),
+             QStringLiteral("bad-character entries: 'A' 1, 'C' 6, 'G' 2; any other character 8; good suffixes, "
+                            "bmGs[i] for i = 0 to 7: 7, 7, 7, 2, 7, 4, 7, 1"));
+    QList<qint64> alignments;
+    QList<TraceMove::Kind> kinds;
+    for (const TraceStep &step : trace.steps) {
+        alignments << step.alignment;
+        kinds << step.move.kind;
+    }
+    QCOMPARE(alignments, (QList<qint64>{0, 1, 5, 12, 16}));
+    QCOMPARE(kinds, (QList<TraceMove::Kind>{TraceMove::Kind::BothRules, TraceMove::Kind::BothRules,
+                                            TraceMove::Kind::AfterMatch, TraceMove::Kind::BothRules,
+                                            TraceMove::Kind::GoodSuffix}));
+    QCOMPARE(TraceWords::kindName(TraceMove::Kind::GoodSuffix), QStringLiteral("good-suffix"));
+}
+
+// The Q = 13 example traced: a step at every alignment, with the window's
+// hash and the pattern's, the spurious hits at 12 and 15 (1-based) told as
+// such, and the figures of the table.
+void tst_BookExamples::rabinKarpTrace()
+{
+    const QString message = QStringLiteral("2359023141526739921");
+    const QString pattern = QStringLiteral("31415");
+    SearchOptions options;
+    options.modulus = 13;
+    const SearchTrace trace =
+        traceSearch(SearchAlgorithm::RabinKarp, message, pattern, SearchMode::AllMatches, nullptr, traceLimit, options);
+    QCOMPARE(trace.comparisons, qint64(8));
+    QCOMPARE(trace.hashComparisons, qint64(15));
+    QCOMPARE(trace.spuriousHits, qint64(2));
+    QCOMPARE(trace.matches, QList<qint64>{6});
+    QVERIFY(trace.rabinKarp);
+    QCOMPARE(trace.rabinKarp->radix, qint64(65536));
+    QCOMPARE(trace.rabinKarp->modulus, qint64(13));
+    QCOMPARE(trace.rabinKarp->patternHash, qint64(12));
+    QCOMPARE(trace.rabinKarp->highOrder, qint64(3));
+    QCOMPARE(TraceWords::table(trace, pattern),
+             QStringLiteral("radix d = 65536, modulus q = 13; the pattern's hash is 12, and h = d^(m-1) mod q = 3"));
+
+    QCOMPARE(trace.steps.size(), qsizetype(15));
+    for (qsizetype s = 0; s < trace.steps.size(); ++s) {
+        const TraceStep &step = trace.steps.at(s);
+        QCOMPARE(step.alignment, qint64(s));
+        QCOMPARE(step.move.windowHash, hashOf(QStringView(message).mid(s, 5), 13));
+        QCOMPARE(step.move.patternHash, qint64(12));
+        const TraceMove::Kind wanted = s == 6 ? TraceMove::Kind::WindowMatches
+            : s == 11 || s == 14         ? TraceMove::Kind::SpuriousHit
+                                         : TraceMove::Kind::HashesDiffer;
+        QCOMPARE(step.move.kind, wanted);
+        QCOMPARE(step.compared.isEmpty(), wanted == TraceMove::Kind::HashesDiffer);
+    }
+    QCOMPARE(TraceWords::why(trace, trace.steps.at(0)), QStringLiteral("window hash 0 \u2260 pattern hash 12: moves on by one"));
+    QCOMPARE(TraceWords::why(trace, trace.steps.at(11)),
+             QStringLiteral("hashes equal, but message 12 '2' \u2260 pattern 1 '3': a spurious hit; moves on by one"));
+    QCOMPARE(TraceWords::why(trace, trace.steps.at(14)),
+             QStringLiteral("hashes equal, but message 16 '9' \u2260 pattern 2 '1': a spurious hit; the last "
+                            "alignment: the search ends"));
+    QCOMPARE(TraceWords::stepLine(trace, trace.steps.at(0), message, pattern),
+             QStringLiteral("alignment 1: window hash 0 \u2260 pattern hash 12: moves on by one"));
 }
 
 QTEST_MAIN(tst_BookExamples)

@@ -78,7 +78,7 @@ inline constexpr CoreAlgorithm rabinKarp = [] {
 }();
 
 // Every algorithm of the search core, in the order of SearchAlgorithm.
-inline const CoreAlgorithm *const all[] = {&naive, &knuth, &horspool};
+inline const CoreAlgorithm *const all[] = {&naive, &knuth, &horspool, &boyerMoore, &rabinKarp};
 
 } // namespace CoreAlgorithms
 

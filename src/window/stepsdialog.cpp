@@ -565,6 +565,13 @@ int StepsDialog::tableColumnUsed(const TraceStep &step) const
         }
         return int(trace.shift->entries.size());
     case TraceMove::Kind::ByOne:
+    case TraceMove::Kind::BadCharacter: // the window traces the three it shows
+    case TraceMove::Kind::GoodSuffix:
+    case TraceMove::Kind::BothRules:
+    case TraceMove::Kind::AfterMatch:
+    case TraceMove::Kind::HashesDiffer:
+    case TraceMove::Kind::WindowMatches:
+    case TraceMove::Kind::SpuriousHit:
     case TraceMove::Kind::FirstMatch:
     case TraceMove::Kind::End:
         break;

@@ -104,9 +104,7 @@ void runScan(SearchAlgorithm algorithm, const QString &message, const QString &p
     case SearchAlgorithm::RabinKarp:
         if (m > n)
             return;
-        // The tracing observer does not hear hash comparisons yet.
-        if constexpr (!Observer::traces)
-            SearchKernels::rabinKarpScan(text, n, units, m, *inputs.rabinKarp, onMatch, observer);
+        SearchKernels::rabinKarpScan(text, n, units, m, *inputs.rabinKarp, onMatch, observer);
         break;
     }
 }

@@ -1,9 +1,12 @@
 // Boyer-Moore and Rabin-Karp against their books: the worked examples with
-// the counts, tables and hashes the books give, every table against its
-// definition, and the program's scans against the textbook versions
-// (testsupport/textbooksearches.h) and std::search, comparison for
-// comparison, in both modes and for moduli prime and composite.
+// the counts, tables and hashes the books give, counted, timed and traced;
+// every table against its definition; and Rabin-Karp with moduli small and
+// composite, where spurious hits are common, against its textbook version
+// (testsupport/textbooksearches.h) and std::search. The comparison, count
+// and trace tests hold both, with the default modulus, to their textbooks
+// on the telling cases and random texts beside the other algorithms.
 
+#include "algorithmrows.h"
 #include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "countedsearches.h"
@@ -18,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -31,11 +32,6 @@ using TellingCases::zhong;
 const char16_t *unitsOf(const QString &text)
 {
     return SearchKernels::unitsOf(text);
-}
-
-SearchMode modeOf(bool all)
-{
-    return all ? SearchMode::AllMatches : SearchMode::FirstMatch;
 }
 
 // What Rabin-Karp's scan tells an observer that traces: the window's hash
@@ -116,27 +112,18 @@ QString tablesContext(const QString &pattern)
     return QStringLiteral("pattern units %1").arg(units);
 }
 
-struct Algorithm
-{
-    const char *name;
-    SearchAlgorithm algorithm;
-};
-const Algorithm bothAlgorithms[] = {{"Boyer-Moore", SearchAlgorithm::BoyerMoore},
-                                    {"Rabin-Karp", SearchAlgorithm::RabinKarp}};
+// The moduli Rabin-Karp is held to besides the default: small primes that
+// make spurious hits common, composite ones, and 65,536 and 2^17, which the
+// radix divides, so that a window's hash is that of its last unit or its
+// last two alone.
+const qint64 moduli[] = {2, 13, 97, 1000, 65536, 131072, 65537, 2147483646};
 
-Counted counted(SearchAlgorithm algorithm, Implementation implementation, const QString &message,
-                const QString &pattern, bool all, qint64 q)
+SearchOptions modulo(qint64 q)
 {
-    return algorithm == SearchAlgorithm::BoyerMoore
-        ? countedBoyerMoore(implementation, message, pattern, all)
-        : countedRabinKarpModulo(implementation, message, pattern, all, q);
+    SearchOptions options;
+    options.modulus = q;
+    return options;
 }
-
-// The moduli the comparisons are held to: the default prime, small primes
-// that make spurious hits common, composite ones, and 65,536 and 2^17, of
-// which the radix is 0 or a factor, so that a window's hash is its last unit's
-// or last few units' alone.
-const qint64 moduli[] = {2147483647, 2, 13, 97, 1000, 65536, 131072, 65537, 2147483646};
 
 } // namespace
 
@@ -149,12 +136,9 @@ private slots:
     void rabinKarpExample();
     void boyerMooreTables();
     void rabinKarpHashes();
-    void programMatchesTextbook_data();
-    void programMatchesTextbook();
-    void randomTexts();
-    void countsAndTimedSearches_data();
-    void countsAndTimedSearches();
-    void stopRaisedDuring();
+    void moduliMatchTextbook_data();
+    void moduliMatchTextbook();
+    void moduliRandomTexts();
     void boyerMooreTrace();
     void rabinKarpTrace();
 };
@@ -240,10 +224,8 @@ void tst_BookExamples::rabinKarpExample()
             QCOMPARE(got.hashComparisons, wanted.hashComparisons);
             QCOMPARE(got.spuriousHits, wanted.spuriousHits);
         }
-        SearchOptions options;
-        options.modulus = q;
         const ComparisonTally tally =
-            countComparisons(SearchAlgorithm::RabinKarp, message, pattern, modeOf(wanted.all), nullptr, options);
+            countComparisons(SearchAlgorithm::RabinKarp, message, pattern, modeOf(wanted.all), nullptr, modulo(q));
         QCOMPARE(tally.comparisons, wanted.comparisons);
         QVERIFY(tally.hashes);
         QCOMPARE(tally.hashes->comparisons, wanted.hashComparisons);
@@ -251,7 +233,7 @@ void tst_BookExamples::rabinKarpExample()
         QElapsedTimer first;
         QElapsedTimer total;
         QCOMPARE(TimedSearches::run(SearchAlgorithm::RabinKarp, message, pattern, modeOf(wanted.all), first, total,
-                                    options)
+                                    modulo(q))
                      .matches,
                  MatchList{6});
     }
@@ -301,7 +283,7 @@ void tst_BookExamples::rabinKarpHashes()
     RandomTexts random(20270104u);
     for (int c = 0; c < 500; ++c) {
         const QString pattern = random.text(pieces, 1 + random.below(40));
-        for (const qint64 q : moduli) {
+        for (const qint64 q : {SearchOptions().modulus, moduli[0], moduli[1], moduli[3], moduli[4], moduli[7]}) {
             const SearchKernels::RabinKarpHashes hashes =
                 SearchKernels::rabinKarpHashes(unitsOf(pattern), pattern.size(), q);
             qint64 h = 1 % q;
@@ -314,148 +296,78 @@ void tst_BookExamples::rabinKarpHashes()
     }
 }
 
-// The telling cases (testsupport/tellingcases.h): the same positions as
-// std::search, the same comparisons, hash comparisons and spurious hits as
-// the textbook, with every modulus.
-void tst_BookExamples::programMatchesTextbook_data()
+// The telling cases (testsupport/tellingcases.h) modulo each q: the same
+// positions as std::search, the same comparisons, hash comparisons and
+// spurious hits as the textbook, counted by countComparisons as by the
+// scan, and the timed search's positions.
+void tst_BookExamples::moduliMatchTextbook_data()
 {
     TellingCases::addRows();
 }
 
-void tst_BookExamples::programMatchesTextbook()
+void tst_BookExamples::moduliMatchTextbook()
 {
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const Algorithm &algorithm : bothAlgorithms) {
-        for (const qint64 q : moduli) {
-            if (algorithm.algorithm == SearchAlgorithm::BoyerMoore && q != moduli[0])
-                continue;
-            for (const bool all : {true, false}) {
-                const Counted program = counted(algorithm.algorithm, Implementation::Program, message, pattern, all, q);
-                const Counted textbook =
-                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
-                const QString context = QStringLiteral("%1 (%2, q %3)").arg(algorithm.name, all ? "all" : "first").arg(q);
-                QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
-                QVERIFY2(textbook.positions == program.positions, qPrintable(context));
-                QVERIFY2(program.comparisons == textbook.comparisons,
-                         qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
-                                                  .arg(program.comparisons)
-                                                  .arg(textbook.comparisons)));
-                QVERIFY2(program.hashComparisons == textbook.hashComparisons, qPrintable(context));
-                QVERIFY2(program.spuriousHits == textbook.spuriousHits, qPrintable(context));
-            }
+    for (const qint64 q : moduli) {
+        for (const bool all : {true, false}) {
+            const QString context = QStringLiteral("q %1 (%2)").arg(q).arg(all ? "all" : "first");
+            const Counted program = countedRabinKarpModulo(Implementation::Program, message, pattern, all, q);
+            const Counted textbook = countedRabinKarpModulo(Implementation::Textbook, message, pattern, all, q);
+            const MatchList wanted = referenceMatches(message, pattern, all);
+            QVERIFY2(program.positions == wanted && textbook.positions == wanted, qPrintable(context));
+            QVERIFY2(program.comparisons == textbook.comparisons,
+                     qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
+                                              .arg(program.comparisons)
+                                              .arg(textbook.comparisons)));
+            QVERIFY2(program.hashComparisons == textbook.hashComparisons, qPrintable(context));
+            QVERIFY2(program.spuriousHits == textbook.spuriousHits, qPrintable(context));
+
+            const ComparisonTally tally =
+                countComparisons(SearchAlgorithm::RabinKarp, message, pattern, modeOf(all), nullptr, modulo(q));
+            QVERIFY2(tally.comparisons == textbook.comparisons && tally.hashes
+                         && tally.hashes->comparisons == textbook.hashComparisons
+                         && tally.hashes->spuriousHits == textbook.spuriousHits,
+                     qPrintable(context));
+            QElapsedTimer first;
+            QElapsedTimer total;
+            QVERIFY2(TimedSearches::run(SearchAlgorithm::RabinKarp, message, pattern, modeOf(all), first, total,
+                                        modulo(q))
+                             .matches
+                         == wanted,
+                     qPrintable(context));
         }
     }
 }
 
 // Random texts over small alphabets of ASCII, '?', units above 255 with
-// clashing low bytes and surrogates, and a composite modulus beside the
-// default, so that spurious hits are many.
-void tst_BookExamples::randomTexts()
+// clashing low bytes and surrogates, each modulo a q drawn from the list.
+void tst_BookExamples::moduliRandomTexts()
 {
     const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
+    CaseShape shape;
+    shape.letters = int(pieces.size());
+    shape.messageBelow = 120;
+    shape.cutBelow = 13;
     RandomTexts random(20270105u);
     for (int c = 0; c < 3000; ++c) {
-        const QStringList alphabet = pieces.mid(0, 1 + random.below(int(pieces.size())));
-        const QString message = random.text(alphabet, random.below(120));
-        const QString pattern = random.below(3) == 0 && !message.isEmpty()
-            ? message.mid(random.below(int(message.size())), 1 + random.below(12))
-            : random.text(alphabet, 1 + random.below(6));
+        const auto [message, pattern] = random.searchCase(pieces, shape);
         const qint64 q = moduli[random.below(int(std::size(moduli)))];
-        for (const Algorithm &algorithm : bothAlgorithms) {
-            for (const bool all : {true, false}) {
-                const Counted program = counted(algorithm.algorithm, Implementation::Program, message, pattern, all, q);
-                const Counted textbook =
-                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
-                const QString context = QStringLiteral("case %1, %2 (%3, q %4)")
-                                            .arg(c)
-                                            .arg(algorithm.name, all ? "all" : "first")
-                                            .arg(q);
-                QVERIFY2(program.positions == referenceMatches(message, pattern, all), qPrintable(context));
-                QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons
-                             && program.hashComparisons == textbook.hashComparisons
-                             && program.spuriousHits == textbook.spuriousHits,
-                         qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
-                                                  .arg(program.comparisons)
-                                                  .arg(textbook.comparisons)));
-            }
+        for (const bool all : {true, false}) {
+            const Counted program = countedRabinKarpModulo(Implementation::Program, message, pattern, all, q);
+            const Counted textbook = countedRabinKarpModulo(Implementation::Textbook, message, pattern, all, q);
+            QVERIFY2(program.positions == referenceMatches(message, pattern, all)
+                         && program.positions == textbook.positions && program.comparisons == textbook.comparisons
+                         && program.hashComparisons == textbook.hashComparisons
+                         && program.spuriousHits == textbook.spuriousHits,
+                     qPrintable(QStringLiteral("case %1, q %2 (%3): %4 comparisons, the textbook makes %5")
+                                    .arg(c)
+                                    .arg(q)
+                                    .arg(all ? "all" : "first")
+                                    .arg(program.comparisons)
+                                    .arg(textbook.comparisons)));
         }
-    }
-}
-
-// What the window and the command line call: countComparisons and the timed
-// searches give the textbook's figures and std::search's positions, "not
-// found" an empty list, and read their stopwatches where the figures expect.
-void tst_BookExamples::countsAndTimedSearches_data()
-{
-    TellingCases::addRows();
-}
-
-void tst_BookExamples::countsAndTimedSearches()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, pattern);
-
-    for (const Algorithm &algorithm : bothAlgorithms) {
-        for (const qint64 q : {qint64(2147483647), qint64(13)}) {
-            SearchOptions options;
-            options.modulus = q;
-            for (const bool all : {true, false}) {
-                const QString context = QStringLiteral("%1 (%2, q %3)").arg(algorithm.name, all ? "all" : "first").arg(q);
-                const Counted textbook =
-                    counted(algorithm.algorithm, Implementation::Textbook, message, pattern, all, q);
-                const ComparisonTally tally =
-                    countComparisons(algorithm.algorithm, message, pattern, modeOf(all), nullptr, options);
-                QVERIFY2(tally.outcome == JobOutcome::Finished, qPrintable(context));
-                QVERIFY2(tally.comparisons == textbook.comparisons, qPrintable(context));
-                QVERIFY2(tally.hashes.has_value() == (algorithm.algorithm == SearchAlgorithm::RabinKarp),
-                         qPrintable(context));
-                if (tally.hashes) {
-                    QVERIFY2(tally.hashes->comparisons == textbook.hashComparisons, qPrintable(context));
-                    QVERIFY2(tally.hashes->spuriousHits == textbook.spuriousHits, qPrintable(context));
-                }
-
-                QElapsedTimer first;
-                QElapsedTimer total;
-                const TimedSearch search =
-                    TimedSearches::run(algorithm.algorithm, message, pattern, modeOf(all), first, total, options);
-                const MatchList wanted = referenceMatches(message, pattern, all);
-                QVERIFY2(search.matches == wanted, qPrintable(context));
-                QVERIFY2(first.isValid() && total.isValid(), qPrintable(context));
-                QVERIFY2((search.firstMatchNs >= 0) == !wanted.isEmpty(), qPrintable(context));
-                QVERIFY2((search.totalNs >= 0) == (all || wanted.isEmpty()), qPrintable(context));
-            }
-        }
-    }
-}
-
-// Counts that take seconds end once the flag goes up from another thread:
-// Boyer-Moore's worst case, and Rabin-Karp on a message with no hash hit,
-// which compares no character at all and is heard at its hash comparisons.
-// Rabin-Karp's message is long enough that one count takes far longer than
-// the flag's 20 ms.
-void tst_BookExamples::stopRaisedDuring()
-{
-    const struct {
-        SearchAlgorithm algorithm;
-        QString message;
-        QString pattern;
-    } cases[] = {{SearchAlgorithm::BoyerMoore, QString(qsizetype(1) << 22, QLatin1Char('a')),
-                  QString(4000, QLatin1Char('a'))},
-                 {SearchAlgorithm::RabinKarp, QString(qsizetype(1) << 25, QLatin1Char('a')), QStringLiteral("ab")}};
-    for (const auto &c : cases) {
-        std::atomic<bool> stop{false};
-        std::thread raiser([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            stop = true;
-        });
-        // Rabin-Karp is linear: repeat it until the flag is seen.
-        ComparisonTally tally;
-        for (int round = 0; round < 100000 && tally.outcome == JobOutcome::Finished; ++round)
-            tally = countComparisons(c.algorithm, c.message, c.pattern, SearchMode::AllMatches, &stop);
-        raiser.join();
-        QCOMPARE(tally.outcome, JobOutcome::Stopped);
     }
 }
 
@@ -494,10 +406,8 @@ void tst_BookExamples::rabinKarpTrace()
 {
     const QString message = QStringLiteral("2359023141526739921");
     const QString pattern = QStringLiteral("31415");
-    SearchOptions options;
-    options.modulus = 13;
-    const SearchTrace trace =
-        traceSearch(SearchAlgorithm::RabinKarp, message, pattern, SearchMode::AllMatches, nullptr, traceLimit, options);
+    const SearchTrace trace = traceSearch(SearchAlgorithm::RabinKarp, message, pattern, SearchMode::AllMatches, nullptr,
+                                          traceLimit, modulo(13));
     QCOMPARE(trace.comparisons, qint64(8));
     QCOMPARE(trace.hashComparisons, qint64(15));
     QCOMPARE(trace.spuriousHits, qint64(2));

@@ -1,7 +1,7 @@
 // The window-free searches that the window and the command line share: the
-// comparison counts equal the textbook's for the same texts and mode, a
-// raised stop flag ends a count, and each timed search reads its stopwatches
-// where the window's rules say (first match; end of the scan).
+// comparison counts and their matches equal the textbook's for the same texts
+// and mode, a raised stop flag ends a count, and each timed search reads its
+// stopwatches where the window's rules say (first match; end of the scan).
 
 #include "comparisoncounts.h"
 #include "algorithmtable.h"
@@ -77,6 +77,10 @@ void tst_Counts::equalTextbook()
                      qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
                                               .arg(tally.comparisons)
                                               .arg(textbook.comparisons)));
+            QVERIFY2(tally.matches == textbook.positions.size(),
+                     qPrintable(context + QStringLiteral(": %1 matches, the textbook finds %2")
+                                              .arg(tally.matches)
+                                              .arg(textbook.positions.size())));
         }
     }
 }
@@ -91,14 +95,17 @@ void tst_Counts::randomTexts()
         const QString pattern = random.text(alphabet, 1 + random.below(5));
         for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
             for (const bool all : {true, false}) {
-                const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
-                const qint64 want =
-                    entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
-                QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, %2: %3 comparisons, the textbook makes %4")
-                                                     .arg(c)
-                                                     .arg(entryOf(algorithm).name)
-                                                     .arg(got)
-                                                     .arg(want)));
+                const ComparisonTally got = countComparisons(algorithm, message, pattern, modeOf(all));
+                const Counted want = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
+                QVERIFY2(got.comparisons == want.comparisons && got.matches == want.positions.size(),
+                         qPrintable(QStringLiteral("case %1, %2: %3 comparisons and %4 matches, the textbook "
+                                                   "makes %5 and finds %6")
+                                        .arg(c)
+                                        .arg(entryOf(algorithm).name)
+                                        .arg(got.comparisons)
+                                        .arg(got.matches)
+                                        .arg(want.comparisons)
+                                        .arg(want.positions.size())));
             }
         }
     }

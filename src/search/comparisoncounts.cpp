@@ -22,16 +22,28 @@ struct StoppableCount : SearchKernels::ComparisonCount
     StopFlag stop;
 };
 
-qint64 countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                 StoppableCount &observer)
+// The empty pattern makes no comparison, and its matches are the timed
+// search's: every position 0..n, or the first alone.
+ComparisonTally countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                          SearchMode mode, StoppableCount &observer)
 {
-    if (pattern.isEmpty())
-        return 0;
+    ComparisonTally tally;
+    if (pattern.isEmpty()) {
+        tally.matches = mode == SearchMode::AllMatches ? message.size() + 1 : 1;
+        return tally;
+    }
     const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop);
-    // Positions are not kept: the mode alone decides where the scan stops.
+    // Positions are not kept, only counted: the mode alone decides where the
+    // scan stops.
     const bool goOn = mode == SearchMode::AllMatches;
-    runScan(algorithm, message, pattern, inputs, [goOn](qsizetype) { return goOn; }, observer);
-    return observer.pairs;
+    qint64 matches = 0;
+    runScan(algorithm, message, pattern, inputs, [goOn, &matches](qsizetype) {
+        ++matches;
+        return goOn;
+    }, observer);
+    tally.comparisons = observer.pairs;
+    tally.matches = matches;
+    return tally;
 }
 
 } // namespace
@@ -43,7 +55,7 @@ ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &messa
     if (observer.stop.raised())
         return {JobOutcome::Stopped, 0};
     try {
-        return {JobOutcome::Finished, countScan(algorithm, message, pattern, mode, observer)};
+        return countScan(algorithm, message, pattern, mode, observer);
     } catch (const ScanStopped &) {
         return {JobOutcome::Stopped, 0};
     } catch (const std::bad_alloc &) {

@@ -20,11 +20,13 @@ struct ComparisonTally
 {
     JobOutcome outcome = JobOutcome::Finished;
     qint64 comparisons = 0; // pairs of characters compared, where counted
+    qint64 matches = 0;     // matches found, as many as the timed search finds
 };
 
-// The comparisons of algorithm over message and pattern in mode. An empty
-// pattern makes none; Knuth-Morris-Pratt reads the whole message even where
-// the pattern is longer, the others compare nothing then. stop, where given,
+// The comparisons of algorithm over message and pattern in mode, and the
+// matches it finds (counted, not kept). An empty pattern makes no
+// comparison; Knuth-Morris-Pratt reads the whole message even where the
+// pattern is longer, the others compare nothing then. stop, where given,
 // is read at every step the scan counts, at least every 4 Mi units of a run
 // without the pattern's first character, and between pieces of that size
 // of the work before the scan (Horspool's bytes, the failure table); a

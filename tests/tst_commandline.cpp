@@ -12,6 +12,7 @@
 #include "modalanswers.h"
 #include "namedfiles.h"
 #include "searchtrace.h"
+#include "tracewords.h"
 #include "stringmatcherprobe.h"
 
 #include <QtTest>
@@ -723,7 +724,7 @@ void tst_CommandLine::traceJson()
         QCOMPARE(got.value("complete").toBool(false), true);
         QList<qint64> matches;
         for (const QJsonValue &position : got.value("matches").toArray())
-            matches.append(position.toInteger(-1));
+            matches.append(position.toInteger(-1) - 1); // 1-based
         QCOMPARE(matches, trace.matches);
 
         const QJsonValue table = got.value("table");
@@ -750,12 +751,12 @@ void tst_CommandLine::traceJson()
             const QJsonObject step = steps.at(i).toObject();
             const TraceStep &want = trace.steps.at(i);
             QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "next", "why"}));
-            QCOMPARE(step.value("alignment").toInteger(-1), want.alignment);
+            QCOMPARE(step.value("alignment").toInteger(-1), want.alignment + 1); // 1-based
             QCOMPARE(step.value("match").toBool(!want.match), want.match);
             QCOMPARE(step.value("next").isNull(), !want.next);
             if (want.next)
-                QCOMPARE(step.value("next").toInteger(-1), *want.next);
-            QCOMPARE(step.value("why").toString(), want.why);
+                QCOMPARE(step.value("next").toInteger(-1), *want.next + 1);
+            QCOMPARE(step.value("why").toString(), TraceWords::why(trace, want));
             const QJsonArray compared = step.value("compared").toArray();
             QCOMPARE(compared.size(), want.compared.size());
             for (qsizetype k = 0; k < compared.size(); ++k) {
@@ -905,7 +906,7 @@ Boyer-Moore-Horspool
 
 Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
 2 for every other byte.
-  0x2d (中) 1
+  0x2d ('中') 1
 
   1234 5
   a-c中c

@@ -3,8 +3,9 @@
 // and mode, a raised stop flag ends a count, and each timed search reads its
 // stopwatches where the window's rules say (first match; end of the scan).
 
+#include "algorithmrows.h"
 #include "comparisoncounts.h"
-#include "algorithmtable.h"
+#include "corealgorithms.h"
 #include "memorylimit.h"
 #include "randomtexts.h"
 #include "timedsearches.h"
@@ -16,19 +17,6 @@
 
 #include <atomic>
 #include <thread>
-
-
-namespace {
-
-// The tests' table of the algorithms is in the window's order too.
-const AlgorithmEntry &entryOf(SearchAlgorithm algorithm)
-{
-    return *Algorithms::all[int(algorithm)];
-}
-
-SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
-
-} // namespace
 
 class tst_Counts : public QObject
 {
@@ -88,11 +76,13 @@ void tst_Counts::equalTextbook()
 void tst_Counts::randomTexts()
 {
     const QStringList pieces = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
+    CaseShape shape;
+    shape.letters = int(pieces.size());
+    shape.messageBelow = 150;
+    shape.madeUpBelow = 6;
     RandomTexts random(20261223u);
     for (int c = 0; c < 500; ++c) {
-        const QStringList alphabet = pieces.mid(0, 2 + random.below(4));
-        const QString message = random.text(alphabet, random.below(150));
-        const QString pattern = random.text(alphabet, 1 + random.below(5));
+        const auto [message, pattern] = random.searchCase(pieces, shape);
         for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
             for (const bool all : {true, false}) {
                 const ComparisonTally got = countComparisons(algorithm, message, pattern, modeOf(all));

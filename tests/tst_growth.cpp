@@ -5,7 +5,7 @@
 // repeats with the run taken up again, and the words that say which
 // algorithm is cheapest where.
 
-#include "algorithmtable.h"
+#include "algorithmrows.h"
 #include "generatedcases.h"
 #include "growth.h"
 #include "growthwords.h"
@@ -21,11 +21,6 @@
 namespace {
 
 using Kind = GeneratedCase::Kind;
-
-const AlgorithmEntry &entryOf(SearchAlgorithm algorithm)
-{
-    return *Algorithms::all[int(algorithm)];
-}
 
 // The textbook's counts of every search of all instances, by case, from the
 // case's definition alone; m >= 1, n >= m.
@@ -129,7 +124,7 @@ void checkAgainstTextbook(const GrowthTexts &texts, const QList<PointFigures> &p
             for (const QString &pattern : patterns) {
                 QCOMPARE(pattern.size(), point.point.patternLength);
                 const Counted textbook =
-                    entryOf(algorithm.algorithm).counted(Implementation::Textbook, message, pattern, true);
+                    entryOf(algorithm.algorithm).textbook(message, pattern, true);
                 comparisons += textbook.comparisons;
                 matches += textbook.positions.size();
             }

@@ -2,43 +2,16 @@
 // other programs.
 
 #include "timingoutput.h"
+#include "outputtexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QStringList>
 
 #include <functional>
 
 namespace {
-
-// The shortest decimal that reads back as the same double, written out in
-// full: no grouping, and no exponent ("2.6e-05") that a reader of CSV or
-// JSON might trip over.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-// QJsonDocument writes a double in its own shortest form, exponent and all:
-// each plain number goes in as a marker string, replaced once written.
-// The marker begins with a control character, which QJsonDocument writes
-// escaped: only a file name holding that character and the rest of the
-// marker could read as one.
-QString plainNumberMarker(qsizetype index)
-{
-    return QStringLiteral("\x01plain-number-%1").arg(index);
-}
-
-QByteArray withPlainNumbers(QByteArray json, const QList<double> &numbers)
-{
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const QByteArray marker = "\"\\u0001plain-number-" + QByteArray::number(i) + '"';
-        json.replace(marker, plainNumber(numbers.at(i)).toLatin1());
-    }
-    return json;
-}
 
 QString numberOrEmpty(const std::optional<qint64> &value)
 {
@@ -85,11 +58,8 @@ QJsonValue jsonSpread(const std::optional<Spread> &spread)
 QByteArray json(const TimingFigures &figures)
 {
     QJsonArray algorithms;
-    QList<double> plainNumbers;
-    const auto plain = [&plainNumbers](double value) {
-        plainNumbers.append(value);
-        return QJsonValue(plainNumberMarker(plainNumbers.size() - 1));
-    };
+    PlainNumbers plainNumbers;
+    const auto plain = [&plainNumbers](double value) { return plainNumbers.marked(value); };
     for (const AlgorithmFigures &algorithm : figures.algorithms) {
         algorithms.append(QJsonObject{
             {QStringLiteral("name"), algorithm.name},
@@ -116,7 +86,7 @@ QByteArray json(const TimingFigures &figures)
         top.insert(QStringLiteral("message"), *figures.message);
     if (figures.pattern)
         top.insert(QStringLiteral("pattern"), *figures.pattern);
-    return withPlainNumbers(QJsonDocument(top).toJson(QJsonDocument::Indented), plainNumbers);
+    return plainNumbers.written(QJsonDocument(top).toJson(QJsonDocument::Indented));
 }
 
 // ---- Text ----
@@ -140,21 +110,6 @@ std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread
         const std::optional<Spread> &value = algorithm.*spread;
         return value ? QString::number((*value).*part) : QString();
     };
-}
-
-// A pattern given on the command line, on one line of the table's heading:
-// its line ends and tabs written as \n, \r and \t.
-QString onOneLine(QString text)
-{
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }
 
 QByteArray text(const TimingFigures &figures)

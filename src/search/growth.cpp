@@ -60,11 +60,17 @@ QList<qsizetype> defaultMessageLengths(qsizetype n, qsizetype m)
     return lengths;
 }
 
-PlannedGrowth mistaken(const QString &mistake)
+PlannedGrowth mistaken(const QString &mistake, PlannedGrowth::Refusal refused = PlannedGrowth::Refusal::Texts)
 {
     PlannedGrowth planned;
     planned.mistake = mistake;
+    planned.refused = refused;
     return planned;
+}
+
+PlannedGrowth settingsMistaken(const QString &mistake)
+{
+    return mistaken(mistake, PlannedGrowth::Refusal::Settings);
 }
 
 PlannedGrowth planPatternGrowth(const GrowthTexts &texts, const GrowthSettings &settings)
@@ -76,7 +82,7 @@ PlannedGrowth planPatternGrowth(const GrowthTexts &texts, const GrowthSettings &
         : lengthsWithin(settings.lengths, 1, n, tr("A pattern length of %1 is too short: it takes %2 or more."),
                         tr("A pattern length of %1 is longer than the message (%2 characters)."), mistake);
     if (!lengths)
-        return mistaken(mistake);
+        return settingsMistaken(mistake);
     GrowthPlan plan;
     plan.growth = GrowthKind::Pattern;
     for (const qsizetype m : *lengths) {
@@ -107,7 +113,7 @@ PlannedGrowth planMessageGrowth(const GrowthTexts &texts, const GrowthSettings &
                         tr("A message length of %1 is shorter than the pattern (%2 characters)."),
                         tr("A message length of %1 is longer than the message (%2 characters)."), mistake);
     if (!lengths)
-        return mistaken(mistake);
+        return settingsMistaken(mistake);
     const QList<qsizetype> starts = texts.pattern ? QList<qsizetype>() : drawStarts(settings.seed, m, n, 1);
     GrowthPlan plan;
     plan.growth = GrowthKind::Message;
@@ -203,11 +209,11 @@ PlannedGrowth planGrowth(const GrowthTexts &texts, const GrowthSettings &setting
     if (texts.message.isEmpty())
         return mistaken(tr("The message is empty."));
     if (settings.patternCount < 1 || settings.patternCount > GrowthSettings::mostPatterns)
-        return mistaken(tr("The count of patterns is %1: it takes 1 to %2.")
+        return settingsMistaken(tr("The count of patterns is %1: it takes 1 to %2.")
                             .arg(settings.patternCount)
                             .arg(GrowthSettings::mostPatterns));
     if (settings.algorithms.isEmpty())
-        return mistaken(tr("No algorithm to measure."));
+        return settingsMistaken(tr("No algorithm to measure."));
     return settings.growth == GrowthKind::Pattern ? planPatternGrowth(texts, settings)
                                                   : planMessageGrowth(texts, settings);
 }

@@ -103,12 +103,17 @@ struct GrowthPlan
     QList<GrowthPoint> points; // shortest length first
 };
 
-// The plan, or the one-line reason there is none (an empty text, a length
-// out of range, a count of patterns out of range).
+// The plan, or the one-line reason there is none.
 struct PlannedGrowth
 {
+    // What the reason is about: the texts (an empty message or pattern, a
+    // pattern longer than the message), or the settings (a length or a
+    // count of patterns out of range, no algorithm).
+    enum class Refusal { Texts, Settings };
+
     std::optional<GrowthPlan> plan;
     QString mistake;
+    Refusal refused = Refusal::Texts;
 };
 
 PlannedGrowth planGrowth(const GrowthTexts &texts, const GrowthSettings &settings);

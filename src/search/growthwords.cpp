@@ -77,8 +77,11 @@ QString line(const QString &heading, GrowthKind growth, const QList<PointFigures
     for (qsizetype i = 1; i <= points.size(); ++i) {
         if (i < points.size() && cheapest.at(i) == cheapest.at(from))
             continue;
-        stretches.append(tr("%1 %2").arg(who(cheapest.at(from), points.at(from).algorithms.size()),
-                                         where(growth, points, from, i)));
+        if (cheapest.at(from).isEmpty() && from == 0 && i == points.size() && i > 1)
+            stretches.append(tr("no clear winner at any length"));
+        else
+            stretches.append(tr("%1 %2").arg(who(cheapest.at(from), points.at(from).algorithms.size()),
+                                             where(growth, points, from, i)));
         from = i;
     }
     return heading + stretches.join(QStringLiteral("; "));

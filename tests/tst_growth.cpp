@@ -296,25 +296,26 @@ void tst_Growth::planMistakes_data()
     QTest::addColumn<int>("patternCount");
     QTest::addColumn<QList<qsizetype>>("lengths");
     QTest::addColumn<QString>("mistake");
+    QTest::addColumn<bool>("aboutSettings");
 
     const int pattern = int(GrowthKind::Pattern);
     const int message = int(GrowthKind::Message);
-    QTest::addRow("empty-message") << pattern << "" << "" << 10 << QList<qsizetype>() << "The message is empty.";
+    QTest::addRow("empty-message") << pattern << "" << "" << 10 << QList<qsizetype>() << "The message is empty." << false;
     QTest::addRow("no-patterns") << pattern << "abc" << "" << 0 << QList<qsizetype>()
-                                 << "The count of patterns is 0: it takes 1 to 1000.";
+                                 << "The count of patterns is 0: it takes 1 to 1000." << true;
     QTest::addRow("too-many-patterns") << pattern << "abc" << "" << 1001 << QList<qsizetype>()
-                                       << "The count of patterns is 1001: it takes 1 to 1000.";
+                                       << "The count of patterns is 1001: it takes 1 to 1000." << true;
     QTest::addRow("pattern-too-long") << pattern << "abc" << "" << 10 << QList<qsizetype>{1, 4}
-                                      << "A pattern length of 4 is longer than the message (3 characters).";
+                                      << "A pattern length of 4 is longer than the message (3 characters)." << true;
     QTest::addRow("pattern-zero") << pattern << "abc" << "" << 10 << QList<qsizetype>{0, 2}
-                                  << "A pattern length of 0 is too short: it takes 1 or more.";
-    QTest::addRow("empty-pattern") << message << "abc" << "" << 10 << QList<qsizetype>() << "The pattern is empty.";
+                                  << "A pattern length of 0 is too short: it takes 1 or more." << true;
+    QTest::addRow("empty-pattern") << message << "abc" << "" << 10 << QList<qsizetype>() << "The pattern is empty." << false;
     QTest::addRow("longer-pattern") << message << "abc" << "abcd" << 10 << QList<qsizetype>()
-                                    << "The pattern (4 characters) is longer than the message (3 characters).";
+                                    << "The pattern (4 characters) is longer than the message (3 characters)." << false;
     QTest::addRow("message-too-short") << message << "abcdef" << "abc" << 10 << QList<qsizetype>{2}
-                                       << "A message length of 2 is shorter than the pattern (3 characters).";
+                                       << "A message length of 2 is shorter than the pattern (3 characters)." << true;
     QTest::addRow("message-too-long") << message << "abcdef" << "abc" << 10 << QList<qsizetype>{7}
-                                      << "A message length of 7 is longer than the message (6 characters).";
+                                      << "A message length of 7 is longer than the message (6 characters)." << true;
 }
 
 void tst_Growth::planMistakes()
@@ -325,6 +326,7 @@ void tst_Growth::planMistakes()
     QFETCH(int, patternCount);
     QFETCH(QList<qsizetype>, lengths);
     QFETCH(QString, mistake);
+    QFETCH(bool, aboutSettings);
 
     GrowthTexts texts;
     texts.message = message;
@@ -336,6 +338,7 @@ void tst_Growth::planMistakes()
     const PlannedGrowth planned = planGrowth(texts, settings);
     QVERIFY(!planned.plan);
     QCOMPARE(planned.mistake, mistake);
+    QCOMPARE(planned.refused, aboutSettings ? PlannedGrowth::Refusal::Settings : PlannedGrowth::Refusal::Texts);
 }
 
 // The start positions come from the seed alone: the same plan twice, each
@@ -752,6 +755,10 @@ void tst_Growth::shortestTimeBeyondNoise()
     messagePoint.point.messageLength = 4096;
     QCOMPARE(shortestTimeLine(GrowthKind::Message, {messagePoint}),
              QStringLiteral("shortest time: no clear winner at n = 4096"));
+    QCOMPARE(shortestTimeLine(GrowthKind::Pattern, {noisy, noisy}),
+             QStringLiteral("shortest time: no clear winner at any length"));
+    QCOMPARE(shortestTimeLine(GrowthKind::Pattern, {clear, clearAgain}),
+             QStringLiteral("shortest time: Knuth-Morris-Pratt at every length"));
     QCOMPARE(shortestTimeLine(GrowthKind::Pattern, {clear, untimed}), QString());
 }
 

@@ -96,7 +96,9 @@ void tst_CommandLine::helpAndVersion()
              qPrintable(out));
     for (const char *option : {"-h, --help", "-v, --version", "--compare", "--all", "--runs <N>",
                                "--format <FORMAT>", "--pattern <TEXT>", "--trace", "--message <TEXT>",
-                               "--algorithm <NAME>", "MESSAGE-FILE", "PATTERN-FILE"})
+                               "--algorithm <NAME>", "--growth <pattern|message>", "--patterns <K>",
+                               "--lengths <L,L,...>", "--seed <S>", "--counts-only", "--case <NAME>",
+                               "--length <N>", "--pattern-length <M>", "MESSAGE-FILE", "PATTERN-FILE"})
         QVERIFY2(out.contains(QLatin1String(option)), option);
 }
 
@@ -181,9 +183,9 @@ void tst_CommandLine::mistakes_data()
                                     << "--format takes text, csv or json, not 'xml'.";
     QTest::newRow("all-without-compare") << QStringList{"--all", "a.txt"} << "--all goes with --compare or --trace.";
     QTest::newRow("pattern-without-compare") << QStringList{"--pattern", "x", "a.txt"}
-                                             << "--pattern goes with --compare or --trace.";
+                                             << "--pattern goes with --compare, --trace or --growth.";
     QTest::newRow("message-without-compare") << QStringList{"--message", "x"}
-                                             << "--message goes with --compare or --trace.";
+                                             << "--message goes with --compare, --trace or --growth.";
     QTest::newRow("runs-without-compare") << QStringList{"--runs", "3", "a.txt"} << "--runs goes with --compare.";
     QTest::newRow("runs-with-trace") << QStringList{"--trace", "--runs", "3", "a.txt", "b.txt"}
                                      << "--runs goes with --compare.";

@@ -131,7 +131,11 @@ CommandLine::CommandLine(const QStringList &arguments)
     parser.addOption(QCommandLineOption(traceOption,
                                         QStringLiteral("Prints each search's steps instead of opening the "
                                                        "window.")));
-    addGrowthOptions();
+    parser.addOption(QCommandLineOption(QStringLiteral("growth"),
+                                        QStringLiteral("Prints how each search's comparisons and time grow as the "
+                                                       "pattern or the message grows, instead of opening the "
+                                                       "window."),
+                                        QStringLiteral("pattern|message")));
     parser.addOption(QCommandLineOption(allOption, QStringLiteral("With --compare or --trace: finds every "
                                                                   "match, not only the first.")));
     parser.addOption(QCommandLineOption(runsOption,
@@ -139,7 +143,7 @@ CommandLine::CommandLine(const QStringList &arguments)
                                                        "(default 5)."),
                                         QStringLiteral("N")));
     parser.addOption(QCommandLineOption(formatOption,
-                                        QStringLiteral("With --compare or --growth: text (tables, the "
+                                        QStringLiteral("With --compare or --growth: text (for people, the "
                                                        "default), csv or json; with --trace: text (the "
                                                        "default) or json."),
                                         QStringLiteral("FORMAT")));
@@ -156,6 +160,7 @@ CommandLine::CommandLine(const QStringList &arguments)
                                                        "(Knuth-Morris-Pratt) or horspool "
                                                        "(Boyer-Moore-Horspool)."),
                                         QStringLiteral("NAME")));
+    addGrowthOptions();
     parser.addPositionalArgument(QStringLiteral("MESSAGE-FILE"),
                                  QStringLiteral("The text to search through, loaded as MBrowse loads it."),
                                  QStringLiteral("[MESSAGE-FILE"));

@@ -43,13 +43,9 @@ std::optional<qint64> wholeNumber(const QString &text, qint64 from, qint64 to)
 
 } // namespace
 
+// The options of --growth's own, the mode itself (--growth) aside.
 void CommandLine::addGrowthOptions()
 {
-    parser.addOption(QCommandLineOption(growthOption,
-                                        QStringLiteral("Prints how each search's comparisons and time grow as the "
-                                                       "pattern or the message grows, instead of opening the "
-                                                       "window."),
-                                        QStringLiteral("pattern|message")));
     parser.addOption(QCommandLineOption(patternsOption,
                                         QStringLiteral("With --growth pattern: draws K patterns from the message at "
                                                        "each length (1 to 1000, default 10)."),

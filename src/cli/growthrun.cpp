@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -28,9 +29,9 @@ bool write(const QByteArray &bytes)
 }
 
 // Whether standard output's reader has gone: a pipe whose other end is
-// closed polls as an error. The text's tables come at the end; this lets a
-// run whose reader went away end after the point under way rather than
-// measure on for nothing.
+// closed polls as an error. Asked at every step of the run, so that a run
+// whose reader went away ends at once, not at its next write: the text's
+// tables come only at the end, and a point of many patterns takes long.
 bool readerHasGone()
 {
     pollfd out{STDOUT_FILENO, POLLOUT, 0};
@@ -147,24 +148,35 @@ int runGrowth(const GrowthRequest &request)
     GrowthRun run(texts, settings, *planned.plan);
     GrowthOutput output(headingOf(request, texts, run.plan()), request.format);
     bool written = write(output.opening());
+    bool readerGone = false;
     std::atomic<bool> stop{!written};
     JobOutcome outcome = JobOutcome::Finished;
     {
         ProgressLine progress;
         outcome = run.run(
-            &stop, [&](const GrowthProgress &step) { progress.report(run.plan(), step); },
+            &stop,
+            [&](const GrowthProgress &step) {
+                progress.report(run.plan(), step);
+                if (readerHasGone())
+                    stop = readerGone = true;
+            },
             [&](const PointFigures &point) {
                 written = write(output.point(point));
-                if (!written || (request.format == FigureFormat::Text && readerHasGone()))
+                if (!written)
                     stop = true;
             });
+    }
+    if (readerGone) {
+        // As a write to the closed pipe would: the default action ends the
+        // program silently; where SIGPIPE is ignored, the write's error.
+        raise(SIGPIPE);
+        errno = EPIPE;
+        written = false;
     }
     if (outcome == JobOutcome::OutOfMemory) {
         complain(QStringLiteral("Growth run stopped: not enough memory."));
         return 1;
     }
-    // Stopped only where the output failed or its reader went: writing the
-    // rest tells which, or ends the program as a closed pipe does.
     if (written)
         written = write(output.closing(run.measured()));
     if (!written) {

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // 61, 53 and 24 comparisons for all instances: the fewest is marked.
@@ -531,7 +533,8 @@ void tst_FiguresWindow::contrastRatios()
 void tst_FiguresWindow::readablePalettes_data()
 {
     QTest::addColumn<QPalette>("palette");
-    QTest::newRow("fusion-default") << QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTest::newRow("fusion-default") << fusion->standardPalette();
     QTest::newRow("dark") << darkPalette();
 }
 

@@ -34,6 +34,56 @@ LOAD_GOAL = 4.0    # readFile at least this many times faster than QTextStream::
 MEMORY_GOAL = 4.0  # at most this many bytes per message byte above the idle baseline
 NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
+# The speed devices of the scans, measured by hand with builds that differ in
+# one device alone (bench/run does not remake these figures: edit them here
+# after a new measurement, then rerun this script). Each row: device and
+# header, what it does, how much longer the search takes without it (per
+# corpus, geometric mean), the worst case, and the --benchmark_filter that
+# reruns that case. A "|" inside a cell is escaped for the table.
+SPEED_DEVICES = [
+    ("`baseAndIndex` (scanhints.h)",
+     "the shift table's address, opaque to the compiler, so that each load from it takes a base and "
+     "an index alone, without the displacement that makes each step of the chain of loads a cycle longer",
+     "English 13 %, Greek 7 %, DNA 1 %", "24 % (English, present, m = 2)", "^english/present/horspool/2$"),
+    ("`ShortShifts` (scanhints.h)",
+     "shift entries of one byte where every shift fits (m <= 255), so that the second load of each "
+     "step is a byte",
+     "English 19 %, Greek 11 %, DNA 5 %", "30 % (English, present, m = 16)", "^english/present/horspool/16$"),
+    ("`ShiftWalk`, read ahead (scanhints.h)",
+     "the next alignment's byte read as soon as its shift is known, before the scan tests this "
+     "alignment, so that a mispredicted test does not hold it up",
+     "English 23 %, Greek 19 %, DNA 12 %", "35 % (English, absent, m = 8)", "^english/absent/horspool/8$"),
+    ("`ShiftWalk` with `opaque`, one addressing mode (scanhints.h)",
+     "the next byte read through this alignment's address plus the shift, not through the next "
+     "position, whose sum `opaque` keeps the compiler from reusing",
+     "English 8 %, DNA 2 % (11-14 % over English and DNA in the first set of runs)",
+     "15 % (English, present, m = 8)", "^english/present/horspool/8$"),
+    ("`ShiftWalk`, widened bytes (scanhints.h)",
+     "the bytes held widened, since GCC otherwise widens each one again on the chain",
+     "Greek 14 %, English 7 %, DNA 4 %", "19 % (Greek, present, m = 128)", "^greek/present/horspool/128$"),
+    ("`CandidatePrefetch` (scanhints.h)",
+     "for patterns shorter than 8 where bytes are not units, the message units a few cache lines past "
+     "a Horspool candidate asked for, so that a match is confirmed on units already in the cache",
+     "-", "13 % (Greek, present, m = 2), in both sets of runs", "^greek/present/horspool/2$"),
+    ("`UnitFinder` (unitfinder.h)",
+     "naive's and Knuth-Morris-Pratt's comparisons with the pattern's first unit made 64 positions "
+     "at a time, the equal lanes of the latest block kept",
+     "2.9 times as long on Greek, 2.8 on English, 2.2 on DNA (naive and Knuth-Morris-Pratt, "
+     "compared one at a time)",
+     "-", "^(english|dna|greek)/(absent|present)/(naive|kmp)/"),
+]
+# Tried beside those devices and left out, with what they earned.
+LEFT_OUT = [
+    "The walk's positions held as integer addresses instead of indices: 3 % on DNA in one set of runs "
+    "and nothing in the other, under 3 % elsewhere.",
+    "A byte copy padded so that reading the next byte needs no test: within 4 % (faster on DNA and "
+    "Greek, slower on English), and it would tie every caller's copy to the scan.",
+    "The prefetch for patterns of 8 or more: the Greek searches up to 40 % slower at m = 16 to 128 "
+    "(`^greek/(absent|present)/horspool/(16|32|64|128)$`), since their scan is fast and their "
+    "matches rare.",
+    "The prefetch at matches alone instead of candidates: the units come too late, no gain.",
+]
+
 
 class Results:
     def __init__(self):
@@ -136,6 +186,91 @@ def curve(r, corpus, kind, impl):
             f"{number(ca[1])} and {number(cb[1])} comparisons per character")
 
 
+def fewest_not_fastest(r, corpus="english", kind="absent"):
+    """Naive against Horspool: comparisons, time per comparison and GB/s at the
+    shortest pattern, and the lengths from which Horspool is the faster."""
+    lengths = [m for m in r.lengths()
+               if (corpus, kind, "naive", m) in r.speeds and (corpus, kind, "horspool", m) in r.speeds]
+    if not lengths:
+        return []
+
+    def figures(impl, m):
+        key = (corpus, kind, impl, m)
+        c = r.comparisons.get(key)
+        if c is None or c[0] <= 0 or key not in r.ns:
+            return None
+        return c[1], r.ns[key] / c[0], r.speeds[key]
+
+    first = lengths[0]
+    naive, horspool = figures("naive", first), figures("horspool", first)
+    out = []
+    if naive and horspool:
+        out.append(f"In this run, on English text with the pattern absent, at m={first}: naive makes "
+                   f"{number(naive[0])} comparisons per message character at {number(naive[1])} ns each "
+                   f"({naive[2]:.2f} GB/s), Horspool {number(horspool[0])} at {number(horspool[1])} ns each "
+                   f"({horspool[2]:.2f} GB/s): {horspool[0] / naive[0]:.2g} times the comparisons at "
+                   f"{horspool[2] / naive[2]:.2g} times the speed.")
+
+    def faster(m):
+        return r.speeds[(corpus, kind, "horspool", m)] > r.speeds[(corpus, kind, "naive", m)]
+
+    # The shortest length from which Horspool is the faster at every longer one.
+    start = None
+    for m in reversed(lengths):
+        if not faster(m):
+            break
+        start = m
+    if start is None:
+        out.append(f"Horspool's longer shifts do not make it the faster even at m={lengths[-1]}.")
+    else:
+        shown = sorted({m for m in (start, 16, lengths[-1]) if m in lengths and m >= start})
+        pairs = [(r.speeds[(corpus, kind, "horspool", m)], r.speeds[(corpus, kind, "naive", m)], m)
+                 for m in shown]
+        text = ", ".join(f"{h:.2f} against {n:.2f}{' GB/s' if k == 0 else ''} at m={m}"
+                         for k, (h, n, m) in enumerate(pairs))
+        where = "at every length" if start == first else f"from m={start} on"
+        out.append(f"Horspool's longer shifts make it the faster {where}: {text}.")
+    return [" ".join(out)]
+
+
+def speed_devices():
+    """The hand-kept section on the scans' speed devices."""
+    out = ["## Speed devices\n"]
+    out.append("Each device of the scans makes its algorithm's comparisons faster and makes or skips none. "
+               "Its figure is how much longer the search takes without it: builds that differ in that "
+               "device alone, timed side by side, not the run above (`bench/run` does not remake these "
+               "figures; they are kept in `SPEED_DEVICES` of `bench/report.py`). A corpus's figure is the "
+               "geometric mean over its 14 cases (m = 2 to 128, absent and present), each the median of "
+               "three runs; the worst case is the one case that lost the most.\n")
+    out.append("| device | what it does | longer without it, per corpus | worst case | rerun with the filter |")
+    out.append("|---|---|---|---|---|")
+    for device, what, corpora, worst, case in SPEED_DEVICES:
+        out.append(f"| {device} | {what} | {corpora} | {worst} | `{case.replace('|', chr(92) + '|')}` |")
+    out.append("")
+    out.append("- Compiler: g++ 12.2.0 (Debian 12.2.0-14+deb12u1), Debian 12, release build (-O3). "
+               "`baseAndIndex` and `opaque` steer that compiler's addressing with an empty asm; another "
+               "compiler or version may not need them, or may need others.")
+    out.append("- Machine: one core of a 2.4 GHz AMD EPYC shared with other work, on which runs differ by "
+               "up to 10-20 %. A Horspool device stays only where it earned 3 % or more in two sets of "
+               "runs, one with an earlier form of the scan's loop and one with the present one: over a "
+               "whole corpus, or for the prefetch on the case it is for.")
+    out.append("- Method: `stringsearch-bench` on a build with the device and on one without, on one core, "
+               "three repetitions each, with the filter in the device's row (its worst case; `UnitFinder`'s "
+               "gives its corpora). A Horspool device's figures per corpus rerun with "
+               "`^(english|dna|greek)/(absent|present)/horspool/`:")
+    out.append("")
+    out.append("```sh")
+    out.append("taskset -c 1 build/bench/stringsearch-bench --benchmark_repetitions=3 \\")
+    out.append("    --benchmark_filter='^(english|dna|greek)/(absent|present)/horspool/'")
+    out.append("```")
+    out.append("")
+    out.append("Tried and left out:\n")
+    for item in LEFT_OUT:
+        out.append(f"- {item}")
+    out.append("")
+    return out
+
+
 def write_markdown(r, path):
     lengths = r.lengths()
     out = []
@@ -231,6 +366,21 @@ def write_markdown(r, path):
         if text:
             out.append(f"- {label}: {text}.")
     out.append("")
+
+    figures = fewest_not_fastest(r)
+    if figures:
+        out.append("## Fewest comparisons, not the shortest time\n")
+        out.append("The search with the fewest comparisons need not take the shortest time. Naive and "
+                   "Knuth-Morris-Pratt look for the pattern's first character many characters at once in "
+                   "vector registers where nothing is matched yet (`UnitFinder`, under Speed devices), "
+                   "while each Horspool move waits for the table look-up of its shift. In the window, "
+                   "Horspool's stopwatches also include filling its 256-entry shift table, while "
+                   "Knuth-Morris-Pratt's failure table is built before its stopwatches start (here both "
+                   "tables are built in the timed call).\n")
+        out.extend(figures)
+        out.append("")
+
+    out.extend(speed_devices())
 
     if r.comparisons:
         out.append("## Comparisons per message character\n")

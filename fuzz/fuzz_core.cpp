@@ -17,6 +17,7 @@
 // The input decodes as fuzztexts.h says, as fuzz_searches' inputs do.
 
 #include "comparisoncounts.h"
+#include "corealgorithms.h"
 #include "countedsearches.h"
 #include "fuzzfaults.h"
 #include "fuzztexts.h"
@@ -37,25 +38,11 @@
 
 namespace {
 
-struct CoreAlgorithm
-{
-    SearchAlgorithm algorithm;
-    const char *name;
-    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all);
-    bool minusOneIfNone; // "nothing found" is the single position -1, not an empty list
-};
-
 // Comparisons a trace holds here. Each step held costs a list and the words
 // of its reason, which under AddressSanitizer came to a millisecond a trace
 // at 256 (900 inputs a second); 64 made 1,600 a second where 32 made 2,400
 // beside it, with the same coverage.
 constexpr qint64 heldComparisons = 32;
-
-const CoreAlgorithm algorithms[] = {
-    {SearchAlgorithm::Naive, "naive", countedNaive, false},
-    {SearchAlgorithm::KnuthMorrisPratt, "Knuth-Morris-Pratt", countedKnuthMorrisPratt, false},
-    {SearchAlgorithm::Horspool, "Horspool", countedHorspool, true},
-};
 
 // What the input was, for the line before an abort.
 struct Case
@@ -86,7 +73,7 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
                            where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer);
     const bool found = !expected.isEmpty();
     expectPositions(where, "timed search's positions", search.matches,
-                    !found && where.algorithm.minusOneIfNone ? MatchList{-1} : expected);
+                    where.algorithm.answerFor(expected));
     expectEqual(where, "first-match reading taken", search.firstMatchNs >= 0, found);
     expectEqual(where, "whole-search reading taken", search.totalNs >= 0, where.all || !found);
 }
@@ -158,7 +145,7 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
         return step.alignment + matched - failure[size_t(matched)];
     }
     case SearchAlgorithm::Horspool: {
-        const qint64 underEnd = step.alignment - 1 + where.pattern.size() - 1;
+        const qint64 underEnd = step.alignment + where.pattern.size() - 1;
         return step.alignment + shift[where.message[underEnd].unicode() & 0xff];
     }
     }
@@ -215,7 +202,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     expectEqual(where, "trace complete", trace.complete, comparisons <= limit);
     expectEqual(where, "trace's matches", trace.matches.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
-        expectEqual(where, "trace's match (1-based)", trace.matches[i], expected[i] + 1);
+        expectEqual(where, "trace's match", trace.matches[i], qint64(expected[i]));
 
     const std::vector<qint64> failure = textbookFailure(where.pattern);
     const std::vector<qint64> shift = textbookShift(where.pattern);
@@ -238,7 +225,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     // From the first alignment on, each step where the rule says: so the steps
     // held are the search's first ones.
     if (!trace.steps.isEmpty())
-        expectEqual(where, "the first step's alignment", trace.steps.first().alignment, 1);
+        expectEqual(where, "the first step's alignment", trace.steps.first().alignment, 0);
     const bool bytesAreUnits = !anyWide(where.message) && !anyWide(where.pattern);
     qint64 held = 0;
     qsizetype matchSteps = 0;
@@ -259,7 +246,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         held += step.compared.size();
         if (step.match) {
             expectEqual(where, "a matching step's alignment", step.alignment,
-                        matchSteps < expected.size() ? expected[matchSteps] + 1 : -1);
+                        matchSteps < expected.size() ? qint64(expected[matchSteps]) : -1);
             ++matchSteps;
         }
         const bool whole = i + 1 < trace.steps.size() || trace.complete;
@@ -269,10 +256,13 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         const bool stopsAtMatch = step.match && !where.all;
         const bool last = stopsAtMatch
             || (where.algorithm.algorithm == SearchAlgorithm::KnuthMorrisPratt ? knuthMorrisPrattEnds(step, n)
-                                                                              : next > n - m + 1);
+                                                                              : next > n - m);
         expectEqual(where, "the step is the last", !step.next.has_value(), last);
-        if (step.next)
+        if (step.next) {
             expectEqual(where, "a step's next alignment, by the rule", *step.next, next);
+            expectEqual(where, "a step's move, by the rule", step.move.by, next - step.alignment);
+        }
+        expectEqual(where, "a first match's move", step.move.kind == TraceMove::Kind::FirstMatch, stopsAtMatch);
         if (i + 1 < trace.steps.size())
             expectEqual(where, "the next step's alignment", trace.steps[i + 1].alignment, next);
     }
@@ -300,8 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FuzzTexts texts = decodeFuzzTexts(data, size);
     for (const bool all : {false, true}) {
         const MatchList expected = referenceMatches(texts.message, texts.pattern, all);
-        for (const CoreAlgorithm &algorithm : algorithms) {
-            const Case where{algorithm, all, texts.message, texts.pattern};
+        for (const CoreAlgorithm *algorithm : CoreAlgorithms::all) {
+            const Case where{*algorithm, all, texts.message, texts.pattern};
             checkTimedSearch(where, expected);
             checkTraces(where, expected, checkCount(where, expected));
         }

@@ -4,7 +4,8 @@
 // positions against a reference search (the first 1,000, and how many
 // more), read as a screen reader reads it, walked round with Tab and
 // Shift+Tab, its colours read under the default and a dark palette, opened
-// on a scaled screen, and closed with Escape or with the window.
+// on a scaled screen, and closed with Escape or with the window. The
+// helpers behind these rules are tst_addedwindow's to test.
 
 #include "addedwindowchecks.h"
 #include "algorithmtable.h"
@@ -25,8 +26,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -187,10 +186,6 @@ private slots:
     void changingLabelsReadAsText();
     void tabGoesRound_data();
     void tabGoesRound();
-    void contrastRatios_data();
-    void contrastRatios();
-    void readablePalettes_data();
-    void readablePalettes();
     void coloursReadable_data();
     void coloursReadable();
     void insideScaledScreen_data();
@@ -495,72 +490,6 @@ void tst_FiguresWindow::tabGoesRound()
     const QList<QWidget *> visited = tabRound(controls, forward);
     const QList<QWidget *> expected = expectedRound(controls, forward);
     QVERIFY2(visited == expected, qPrintable(QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected))));
-}
-
-void tst_FiguresWindow::contrastRatios_data()
-{
-    QTest::addColumn<QColor>("text");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<double>("ratio");
-    QTest::newRow("black-on-white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
-    QTest::newRow("white-on-black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
-    QTest::newRow("same") << QColor(0x30, 0x8c, 0xc6) << QColor(0x30, 0x8c, 0xc6) << 1.0;
-    // The lightest grey that reads on white, and the next one up, which does not.
-    QTest::newRow("grey-767676") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
-    QTest::newRow("grey-777777") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
-    QTest::newRow("fusion-highlight") << QColor(Qt::white) << QColor(0x30, 0x8c, 0xc6) << 3.69;
-    // Half-transparent black on white is drawn as mid grey, #7f7f7f.
-    QTest::newRow("half-black") << QColor(0, 0, 0, 128) << QColor(Qt::white) << 4.00;
-}
-
-void tst_FiguresWindow::contrastRatios()
-{
-    QFETCH(QColor, text);
-    QFETCH(QColor, background);
-    QFETCH(double, ratio);
-    QVERIFY2(qAbs(contrastRatio(text, background) - ratio) < 0.01,
-             qPrintable(QString::number(contrastRatio(text, background), 'f', 3)));
-    // readableOn keeps a colour that reads, and moves one that does not just far enough.
-    const QColor readable = readableOn(background, text);
-    QVERIFY(contrastRatio(readable, background) >= minimumContrast);
-    if (ratio >= minimumContrast)
-        QCOMPARE(readable, text);
-    else
-        QVERIFY2(contrastRatio(readable, background) < minimumContrast + 1.0,
-                 qPrintable(QString::number(contrastRatio(readable, background), 'f', 3)));
-}
-
-void tst_FiguresWindow::readablePalettes_data()
-{
-    QTest::addColumn<QPalette>("palette");
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QTest::newRow("fusion-default") << fusion->standardPalette();
-    QTest::newRow("dark") << darkPalette();
-}
-
-// Both palettes as given draw selected text below 4.5:1 (white on a mid
-// blue); readablePalette mends every pair, and leaves what read alone.
-void tst_FiguresWindow::readablePalettes()
-{
-    QFETCH(QPalette, palette);
-    const QPalette mended = readablePalette(palette);
-    const QList<std::pair<QPalette::ColorRole, QPalette::ColorRole>> pairs = {
-        {QPalette::Text, QPalette::Base},           {QPalette::Text, QPalette::AlternateBase},
-        {QPalette::WindowText, QPalette::Window},   {QPalette::ButtonText, QPalette::Button},
-        {QPalette::ToolTipText, QPalette::ToolTipBase}, {QPalette::PlaceholderText, QPalette::Base},
-        {QPalette::Link, QPalette::Base},           {QPalette::HighlightedText, QPalette::Highlight},
-    };
-    QVERIFY(contrastRatio(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)) < minimumContrast);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        for (const auto &[text, background] : pairs) {
-            const double ratio = contrastRatio(mended.color(group, text), mended.color(group, background));
-            QVERIFY2(ratio >= minimumContrast, qPrintable(QStringLiteral("roles %1 on %2: %3:1").arg(text).arg(background).arg(ratio)));
-            if (contrastRatio(palette.color(group, text), palette.color(group, background)) >= minimumContrast
-                && text != QPalette::HighlightedText)
-                QCOMPARE(mended.color(group, text), palette.color(group, text));
-        }
-        QCOMPARE(mended.color(group, QPalette::HighlightedText), palette.color(group, QPalette::HighlightedText));
-    }
 }
 
 void tst_FiguresWindow::coloursReadable_data()

@@ -4,13 +4,14 @@
 // each move is the one its algorithm's table gives. The limit, a stop and a
 // lack of memory end a trace without a freeze or a crash.
 
-#include "algorithmtable.h"
+#include "algorithmrows.h"
 #include "comparisoncounts.h"
 #include "memorylimit.h"
 #include "randomtexts.h"
 #include "searchreference.h"
 #include "searchtrace.h"
 #include "tellingcases.h"
+#include "tracewords.h"
 
 #include <QtTest>
 
@@ -23,10 +24,6 @@ using TellingCases::as;
 using TellingCases::grinning;
 using TellingCases::sameLowByteAsZhong;
 using TellingCases::zhong;
-
-const AlgorithmEntry &entryOf(SearchAlgorithm algorithm) { return *Algorithms::all[int(algorithm)]; }
-
-SearchMode modeOf(bool all) { return all ? SearchMode::AllMatches : SearchMode::FirstMatch; }
 
 // Entry i: the longest proper prefix of pattern[0, i) that is also its
 // suffix, found by trying every length; entry 0 is -1.
@@ -55,6 +52,70 @@ qint64 referenceShift(const QString &pattern, int b)
     return pattern.size();
 }
 
+// What is wrong with the move of step, followed by following (none after
+// the last step), as its algorithm's rule gives it; empty where nothing is.
+QString moveFault(const TraceStep &step, const TraceStep *following, SearchAlgorithm algorithm,
+                  const QString &message, const QString &pattern, bool all, const QList<qint64> &failure)
+{
+    const TraceMove &move = step.move;
+    const qint64 n = message.size();
+    const qint64 m = pattern.size();
+    if (step.match && !all)
+        return move.kind == TraceMove::Kind::FirstMatch && !following ? QString()
+                                                                      : QStringLiteral("the first match goes on");
+    if (move.kind == TraceMove::Kind::FirstMatch)
+        return QStringLiteral("a first match where the search goes on");
+    if (move.kind == TraceMove::Kind::End && (following || move.by != 0))
+        return QStringLiteral("an end that moves on");
+    if (following && following->alignment - step.alignment != move.by)
+        return QStringLiteral("moved on by %1, the move says %2").arg(following->alignment - step.alignment).arg(move.by);
+    const TracedComparison &final = step.compared.last();
+    switch (algorithm) {
+    case SearchAlgorithm::Naive:
+        if (move.kind != (following ? TraceMove::Kind::ByOne : TraceMove::Kind::End))
+            return QStringLiteral("the naive search moves on by one or ends");
+        if (following && following->compared.first().patternIndex != 0)
+            return QStringLiteral("the naive search starts again from the pattern's first character");
+        return QString();
+    case SearchAlgorithm::KnuthMorrisPratt: {
+        // q matched; failure[q] of them stay matched and are not compared again.
+        const qint64 q = final.equal ? final.patternIndex + 1 : final.patternIndex;
+        if (move.matched != q)
+            return QStringLiteral("%1 matched, the move says %2").arg(q).arg(move.matched);
+        if (q == 0)
+            return move.kind == (following ? TraceMove::Kind::ByOne : TraceMove::Kind::End)
+                ? QString()
+                : QStringLiteral("none matched, yet not by one");
+        // The message ends while q characters match: nothing to fall back on.
+        if (move.kind == TraceMove::Kind::End)
+            return !following && final.equal ? QString() : QStringLiteral("ends where the table moves the pattern");
+        if (move.kind != TraceMove::Kind::ByFailure || move.kept != failure.at(q) || move.by != q - move.kept)
+            return QStringLiteral("failure[%1] is %2, the move keeps %3 and moves by %4")
+                .arg(q)
+                .arg(failure.at(q))
+                .arg(move.kept)
+                .arg(move.by);
+        if (following && following->compared.first().patternIndex != move.kept)
+            return QStringLiteral("the kept characters are compared again");
+        return QString();
+    }
+    case SearchAlgorithm::Horspool: {
+        const qint64 under = step.alignment + m - 1;
+        const TracedComparison &first = step.compared.first();
+        if (first.messageIndex != under || !first.onByte)
+            return QStringLiteral("did not begin under the pattern's last position");
+        if (move.kind != TraceMove::Kind::ByShift || move.lastPosition != under
+            || move.unit != message.at(under).unicode() || move.byte != lowByte(message.at(under))
+            || move.entry != referenceShift(pattern, move.byte) || move.by != move.entry)
+            return QStringLiteral("the move is not the shift-table entry of the byte under the pattern's end");
+        if (!following && step.alignment + move.entry <= n - m)
+            return QStringLiteral("the search ends where the table keeps the pattern in the message");
+        return QString();
+    }
+    }
+    return QStringLiteral("an algorithm of no kind");
+}
+
 // What is wrong with trace as the trace of algorithm over message and
 // pattern, held in full; empty where nothing is.
 QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QString &message, const QString &pattern,
@@ -68,7 +129,7 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
         || trace.mode != modeOf(all))
         return QStringLiteral("lengths, algorithm or mode wrong");
     const qint64 counted = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
-    const qint64 textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
+    const qint64 textbook = entryOf(algorithm).textbook(message, pattern, all).comparisons;
     if (trace.comparisons != counted || counted != textbook)
         return QStringLiteral("%1 comparisons, the count has %2, the textbook %3")
             .arg(trace.comparisons)
@@ -77,7 +138,7 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
 
     QList<qint64> wantedMatches;
     for (const qint32 s : referenceMatches(message, pattern, all))
-        wantedMatches.append(s + 1);
+        wantedMatches.append(s);
     if (trace.matches != wantedMatches)
         return QStringLiteral("matches wrong");
 
@@ -104,11 +165,11 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
     for (qsizetype i = 0; i < trace.steps.size(); ++i) {
         const TraceStep &step = trace.steps.at(i);
         const QString where = QStringLiteral("step %1 (alignment %2): ").arg(i).arg(step.alignment);
-        if (step.compared.isEmpty() || step.why.isEmpty())
-            return where + QStringLiteral("no comparison or no reason");
+        if (step.compared.isEmpty())
+            return where + QStringLiteral("no comparison");
         for (const TracedComparison &c : step.compared) {
             if (c.messageIndex < 0 || c.messageIndex >= n || c.patternIndex < 0 || c.patternIndex >= m
-                || c.messageIndex - c.patternIndex + 1 != step.alignment)
+                || c.messageIndex - c.patternIndex != step.alignment)
                 return where + QStringLiteral("message %1 against pattern %2 is not at this alignment")
                                    .arg(c.messageIndex)
                                    .arg(c.patternIndex);
@@ -130,34 +191,10 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
         const bool last = i + 1 == trace.steps.size();
         if (last != !step.next || (!last && *step.next != trace.steps.at(i + 1).alignment))
             return where + QStringLiteral("next is not the next step's alignment");
-        if (last)
-            continue;
-        const qint64 by = *step.next - step.alignment;
-        const TracedComparison &final = step.compared.last();
-        const TracedComparison &following = trace.steps.at(i + 1).compared.first();
-        switch (algorithm) {
-        case SearchAlgorithm::Naive:
-            if (by != 1 || following.patternIndex != 0)
-                return where + QStringLiteral("moved on by %1").arg(by);
-            break;
-        case SearchAlgorithm::KnuthMorrisPratt: {
-            // q matched; failure[q] of them stay matched and are not compared again.
-            const qint64 q = final.equal ? final.patternIndex + 1 : final.patternIndex;
-            const qint64 stays = q == 0 ? 0 : failure.at(q);
-            if (by != (q == 0 ? 1 : q - stays) || following.patternIndex != stays)
-                return where + QStringLiteral("moved on by %1 after %2 matched").arg(by).arg(q);
-            break;
-        }
-        case SearchAlgorithm::Horspool: {
-            const qint64 last = step.alignment - 1 + m - 1;
-            if (by != referenceShift(pattern, lowByte(message.at(last))))
-                return where + QStringLiteral("moved on by %1").arg(by);
-            const TracedComparison &first = step.compared.first();
-            if (first.messageIndex != last || !first.onByte)
-                return where + QStringLiteral("did not begin under the pattern's last position");
-            break;
-        }
-        }
+        const QString fault = moveFault(step, last ? nullptr : &trace.steps.at(i + 1), algorithm, message, pattern,
+                                        all, failure);
+        if (!fault.isEmpty())
+            return where + fault;
     }
     if (held != trace.comparisons)
         return QStringLiteral("%1 comparisons held of %2").arg(held).arg(trace.comparisons);
@@ -178,9 +215,14 @@ class tst_Trace : public QObject
 private slots:
     void tellingCases_data();
     void tellingCases();
+    void randomTexts_data();
     void randomTexts();
     void reasons_data();
     void reasons();
+    void handedOver_data();
+    void handedOver();
+    void readerGone();
+    void limit_data();
     void limit();
     void limitOfLongText();
     void stopRaisedBefore();
@@ -189,33 +231,39 @@ private slots:
 };
 
 // The cases that tell the algorithms' comparisons apart, as the counts'
-// tests have them (testsupport/tellingcases.h).
+// tests have them (testsupport/tellingcases.h), for each algorithm and mode.
 void tst_Trace::tellingCases_data()
 {
-    TellingCases::addRows();
+    AlgorithmRows::addTellingCases(CoreAlgorithms::all);
 }
 
 void tst_Trace::tellingCases()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        for (const bool all : {true, false}) {
-            // Held whole, so that every comparison is replayed (allA-baa-300
-            // makes about 210,000); the limit has tests of its own.
-            const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all), nullptr, 1000 * 1000);
-            const QString fault = faultOf(trace, algorithm, message, pattern, all);
-            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 (%2): %3")
-                                                     .arg(entryOf(algorithm).name, all ? "all" : "first", fault)));
-        }
-    }
+    // Held whole, so that every comparison is replayed (allA-baa-300 makes
+    // about 210,000); the limit has tests of its own.
+    const SearchTrace trace = traceSearch(algorithm->algorithm, message, pattern, modeOf(all), nullptr, 1000 * 1000);
+    const QString fault = faultOf(trace, algorithm->algorithm, message, pattern, all);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // Random texts over small alphabets, clashing low bytes and surrogates
 // included, patterns cut from the message or made up.
+void tst_Trace::randomTexts_data()
+{
+    AlgorithmRows::addTable(CoreAlgorithms::all);
+}
+
 void tst_Trace::randomTexts()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
+    const SearchAlgorithm searched = algorithm->algorithm;
+
     const QStringList pieces = {"a", "b", "?", QString(zhong), QString(sameLowByteAsZhong), grinning};
     RandomTexts random(20261226u);
     for (int c = 0; c < 1500; ++c) {
@@ -224,15 +272,9 @@ void tst_Trace::randomTexts()
         const QString pattern = random.below(3) == 0 && !message.isEmpty()
             ? message.mid(random.below(int(message.size())), 1 + random.below(10))
             : random.text(alphabet, 1 + random.below(6));
-        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-            for (const bool all : {true, false}) {
-                const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all));
-                const QString fault = faultOf(trace, algorithm, message, pattern, all);
-                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("case %1, %2 (%3): %4")
-                                                         .arg(c)
-                                                         .arg(entryOf(algorithm).name, all ? "all" : "first", fault)));
-            }
-        }
+        const SearchTrace trace = traceSearch(searched, message, pattern, modeOf(all));
+        const QString fault = faultOf(trace, searched, message, pattern, all);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("case %1: %2").arg(c).arg(fault)));
     }
 }
 
@@ -284,7 +326,7 @@ void tst_Trace::reasons_data()
                                    << QString(QString("'") + zhong + "' (low byte 0x2d) is under the pattern's last "
                                                                     "position; its shift-table entry is 2");
     QTest::newRow("horspool-control") << SearchAlgorithm::Horspool << "a\nbc" << "bc" << true << qint64(3) << 0
-                                      << "U+000A is under the pattern's last position; its shift-table entry is 2";
+                                      << "line feed is under the pattern's last position; its shift-table entry is 2";
 }
 
 void tst_Trace::reasons()
@@ -300,19 +342,128 @@ void tst_Trace::reasons()
     const SearchTrace trace = traceSearch(algorithm, message, pattern, modeOf(all));
     QCOMPARE(trace.comparisons, comparisons);
     QVERIFY(!trace.steps.isEmpty());
-    QCOMPARE(trace.steps.at(step < 0 ? trace.steps.size() + step : step).why, why);
+    QCOMPARE(TraceWords::why(trace, trace.steps.at(step < 0 ? trace.steps.size() + step : step)), why);
+}
+
+namespace {
+
+// Keeps what a trace hands over, and stops it after stopAfter steps.
+class KeptSteps : public TraceSink
+{
+public:
+    explicit KeptSteps(qsizetype stopAfter = -1) : stopAfter(stopAfter) {}
+
+    void begin(const SearchTrace &trace) override
+    {
+        ++begun;
+        stepsBeforeBegin = steps.size();
+        header = trace;
+    }
+    bool take(const TraceStep &step) override
+    {
+        steps.append(step);
+        return stopAfter < 0 || steps.size() < stopAfter;
+    }
+
+    qsizetype stopAfter;
+    int begun = 0;
+    qsizetype stepsBeforeBegin = -1;
+    SearchTrace header;
+    QList<TraceStep> steps;
+};
+
+bool sameSteps(const TraceStep &a, const TraceStep &b)
+{
+    if (a.alignment != b.alignment || a.match != b.match || a.next != b.next || a.compared.size() != b.compared.size()
+        || a.move.kind != b.move.kind || a.move.by != b.move.by || a.move.matched != b.move.matched
+        || a.move.kept != b.move.kept || a.move.byte != b.move.byte || a.move.entry != b.move.entry)
+        return false;
+    for (qsizetype k = 0; k < a.compared.size(); ++k) {
+        const TracedComparison &x = a.compared.at(k);
+        const TracedComparison &y = b.compared.at(k);
+        if (x.messageIndex != y.messageIndex || x.patternIndex != y.patternIndex || x.equal != y.equal
+            || x.onByte != y.onByte)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A trace handed over step by step is the trace gathered whole: the table
+// comes first, before any step, and the steps are the same, in order.
+void tst_Trace::handedOver_data()
+{
+    AlgorithmRows::addColumns<CoreAlgorithm>();
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("pattern");
+    const auto texts = [](const QString &message, const QString &pattern) {
+        return [message, pattern](QTestData &row, const CoreAlgorithm &, bool) { row << message << pattern; };
+    };
+    AlgorithmRows::add(CoreAlgorithms::all, "magician",
+                       texts(QStringLiteral("abracadabra, said the magician: abracadabra!"), QStringLiteral("abra")));
+    AlgorithmRows::add(CoreAlgorithms::all, "wide",
+                       texts(QString(QString("ab") + zhong + "c" + sameLowByteAsZhong + "c"),
+                             QString(QString(sameLowByteAsZhong) + "c")));
+    AlgorithmRows::add(CoreAlgorithms::all, "empty-pattern", texts(QStringLiteral("abc"), QString()));
+}
+
+void tst_Trace::handedOver()
+{
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
+    const SearchAlgorithm searched = algorithm->algorithm;
+    QFETCH(QString, message);
+    QFETCH(QString, pattern);
+
+    const SearchTrace whole = traceSearch(searched, message, pattern, modeOf(all));
+    KeptSteps kept;
+    const SearchTrace handed = traceSearch(searched, message, pattern, modeOf(all), kept);
+    QCOMPARE(handed.outcome, JobOutcome::Finished);
+    QCOMPARE(kept.begun, 1);
+    QCOMPARE(kept.stepsBeforeBegin, qsizetype(0));
+    QCOMPARE(kept.header.failure, whole.failure);
+    QCOMPARE(kept.header.shift.has_value(), whole.shift.has_value());
+    if (whole.shift)
+        QCOMPARE(kept.header.shift->entries, whole.shift->entries);
+    QVERIFY(handed.steps.isEmpty());
+    QCOMPARE(handed.comparisons, whole.comparisons);
+    QCOMPARE(handed.matches, whole.matches);
+    QCOMPARE(kept.steps.size(), whole.steps.size());
+    for (qsizetype i = 0; i < whole.steps.size(); ++i)
+        QVERIFY2(sameSteps(kept.steps.at(i), whole.steps.at(i)), qPrintable(QStringLiteral("step %1").arg(i)));
+}
+
+// A reader that takes no more stops the trace at once: nothing more is
+// handed over, and the trace says it was stopped.
+void tst_Trace::readerGone()
+{
+    const QString message = as(1 << 20);
+    KeptSteps kept(3);
+    const SearchTrace trace = traceSearch(SearchAlgorithm::Naive, message, "ab", SearchMode::AllMatches, kept);
+    QCOMPARE(trace.outcome, JobOutcome::Stopped);
+    QCOMPARE(kept.steps.size(), qsizetype(3));
 }
 
 // Past the limit a trace holds the first comparisons, those of the whole
 // trace, says where the last step held went, and counts the rest.
+void tst_Trace::limit_data()
+{
+    QTest::addColumn<const CoreAlgorithm *>("entry");
+    for (const CoreAlgorithm *entry : CoreAlgorithms::all)
+        QTest::addRow("%s", entry->tag) << entry;
+}
+
 void tst_Trace::limit()
 {
+    QFETCH(const CoreAlgorithm *, entry);
+    const SearchAlgorithm algorithm = entry->algorithm;
     const QString message = QStringLiteral("abracadabra, said the magician: abracadabra!");
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
+    {
         const SearchTrace whole = traceSearch(algorithm, message, "abra", SearchMode::AllMatches);
         QVERIFY(whole.complete);
         for (const qint64 limit : {qint64(1), qint64(7), qint64(10), whole.comparisons - 1, whole.comparisons}) {
-            const QString context = QStringLiteral("%1, limit %2").arg(entryOf(algorithm).name).arg(limit);
+            const QString context = QStringLiteral("limit %1").arg(limit);
             const SearchTrace cut = traceSearch(algorithm, message, "abra", SearchMode::AllMatches, nullptr, limit);
             QCOMPARE(cut.comparisons, whole.comparisons);
             QCOMPARE(cut.matches, whole.matches);
@@ -322,13 +473,10 @@ void tst_Trace::limit()
                 const TraceStep &got = cut.steps.at(i);
                 const TraceStep &wanted = whole.steps.at(i);
                 held += got.compared.size();
-                QVERIFY2(got.alignment == wanted.alignment && got.match == wanted.match && got.next == wanted.next
-                             && got.why == wanted.why,
+                TraceStep heldPart = wanted;
+                heldPart.compared = wanted.compared.mid(0, got.compared.size());
+                QVERIFY2(sameSteps(got, heldPart) && (got.compared.size() == wanted.compared.size() || i + 1 == cut.steps.size()),
                          qPrintable(context + QStringLiteral(", step %1").arg(i)));
-                for (qsizetype k = 0; k < got.compared.size(); ++k) {
-                    QCOMPARE(got.compared.at(k).messageIndex, wanted.compared.at(k).messageIndex);
-                    QCOMPARE(got.compared.at(k).equal, wanted.compared.at(k).equal);
-                }
             }
             QVERIFY2(held == limit, qPrintable(context + QStringLiteral(": %1 held").arg(held)));
         }
@@ -344,7 +492,7 @@ void tst_Trace::limitOfLongText()
     QVERIFY(!trace.complete);
     QCOMPARE(trace.comparisons, qint64(300000));
     QCOMPARE(trace.steps.size(), traceLimit);
-    QCOMPARE(trace.steps.last().next, std::optional<qint64>(traceLimit + 1));
+    QCOMPARE(trace.steps.last().next, std::optional<qint64>(traceLimit));
     QCOMPARE(trace.matches.size(), qsizetype(300000));
 }
 
@@ -405,7 +553,7 @@ void tst_Trace::outOfMemory()
     QCOMPARE(trace.outcome, JobOutcome::OutOfMemory);
     QVERIFY(trace.steps.isEmpty() && trace.matches.isEmpty());
     QCOMPARE(traceSearch(SearchAlgorithm::KnuthMorrisPratt, "aaa", "a", SearchMode::AllMatches).matches,
-             (QList<qint64>{1, 2, 3}));
+             (QList<qint64>{0, 1, 2}));
 #endif
 }
 

@@ -258,14 +258,14 @@ inline QList<DrawnColours> drawnColours(QWidget *window)
     return pairs;
 }
 
-// The pairs below minimumContrast, each as a line that says where and how
+// The pairs below AddedWindow::leastContrast, each as a line that says where and how
 // far below; empty where all read.
 inline QStringList unreadableColours(const QList<DrawnColours> &pairs)
 {
     QStringList unreadable;
     for (const DrawnColours &pair : pairs) {
-        const double ratio = contrastRatio(pair.text, pair.background);
-        if (ratio < minimumContrast)
+        const double ratio = AddedWindow::contrastRatio(pair.text, pair.background);
+        if (ratio < AddedWindow::leastContrast)
             unreadable << QStringLiteral("%1: %2 on %3, %4:1")
                               .arg(pair.what, pair.text.name(QColor::HexArgb), pair.background.name(QColor::HexArgb))
                               .arg(ratio, 0, 'f', 2);

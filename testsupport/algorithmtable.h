@@ -1,34 +1,31 @@
 #ifndef ALGORITHMTABLE_H
 #define ALGORITHMTABLE_H
 
-// The window's three algorithms, each with what the tests, benchmarks and
-// fuzz targets need to know of it: its place in the statistics, what it
-// writes to the log, and the members that run it and show its results. One
-// table, so that no test keeps switches or column numbers of its own.
+// The window's three algorithms, each its search core's entry
+// (corealgorithms.h) and what the tests, benchmarks and fuzz targets need to
+// know of it in the window: its place in the statistics, what it writes to
+// the log, and the members that run it and show its results. One table, so
+// that no test keeps switches or column numbers of its own.
 
-#include "countedsearches.h"
+#include "corealgorithms.h"
 #include "stringmatcherprobe.h"
 
 #include <QMetaType>
 
 #include <string>
 
-struct AlgorithmEntry
+struct AlgorithmEntry : CoreAlgorithm
 {
-    const char *tag = nullptr;  // in the names of data rows
-    const char *name = nullptr; // in failure messages
-    int column = -1;            // its entry in timeTillMatch, matchPosition, matchesFound and totalTimeTaken
+    int column = -1; // its entry in timeTillMatch, matchPosition, matchesFound and totalTimeTaken
     // How its command's closing lines begin: "<logPrefix>: <logFound> 2 times!",
     // "<logPrefix>: <logNotFound>".
     const char *logPrefix = nullptr;
     const char *logFound = nullptr;
     const char *logNotFound = nullptr;
-    bool echoesTexts = false;    // its command writes the message and the pattern to the log
-    bool minusOneIfNone = false; // "nothing found" is the single position -1, not an empty list
+    bool echoesTexts = false; // its command writes the message and the pattern to the log
 
     MatchList (StringMatcher::*search)(QString message, QString pattern) = nullptr;
     int (StringMatcher::*command)() = nullptr; // the slot its button runs
-    Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all) = nullptr;
     QPushButton *(StringMatcherProbe::*button)() const = nullptr;
     QLabel *(StringMatcherProbe::*result)() const = nullptr;
     int &(StringMatcherProbe::*firstMs)() = nullptr; // its working values
@@ -36,14 +33,10 @@ struct AlgorithmEntry
     bool &(StringMatcherProbe::*done)() = nullptr;
     const std::string &(StringMatcherProbe::*banner)() const = nullptr;
 
+    // Its search in the window, which answers as the timed search does (answerFor).
     MatchList run(StringMatcher &window, const QString &message, const QString &pattern) const
     {
         return (window.*search)(message, pattern);
-    }
-    // What run returns where the matches are at these positions.
-    MatchList answerFor(const MatchList &positions) const
-    {
-        return positions.isEmpty() && minusOneIfNone ? MatchList{-1} : positions;
     }
     int runCommand(StringMatcher &window) const { return (window.*command)(); }
     QPushButton *buttonIn(StringMatcherProbe &probe) const { return (probe.*button)(); }
@@ -63,17 +56,14 @@ namespace Algorithms {
 
 inline constexpr AlgorithmEntry naive = [] {
     AlgorithmEntry entry;
-    entry.tag = "naive";
-    entry.name = "naive";
+    static_cast<CoreAlgorithm &>(entry) = CoreAlgorithms::naive;
     entry.column = 2;
     entry.logPrefix = "Naive";
     entry.logFound = "Search String found";
     entry.logNotFound = "Search String not found!";
     entry.echoesTexts = false;
-    entry.minusOneIfNone = false;
     entry.search = &StringMatcher::NAIVE;
     entry.command = &StringMatcher::startNaiveSearch;
-    entry.counted = countedNaive;
     entry.button = &StringMatcherProbe::naiveButton;
     entry.result = &StringMatcherProbe::naiveResult;
     entry.firstMs = &StringMatcherProbe::naiveFirstMs;
@@ -85,17 +75,14 @@ inline constexpr AlgorithmEntry naive = [] {
 
 inline constexpr AlgorithmEntry knuth = [] {
     AlgorithmEntry entry;
-    entry.tag = "knuth";
-    entry.name = "Knuth-Morris-Pratt";
+    static_cast<CoreAlgorithm &>(entry) = CoreAlgorithms::knuth;
     entry.column = 0;
     entry.logPrefix = "KNP";
     entry.logFound = "String found";
     entry.logNotFound = "String not found!";
     entry.echoesTexts = true;
-    entry.minusOneIfNone = false;
     entry.search = &StringMatcher::KNUTHMORRIS;
     entry.command = &StringMatcher::startKnuthSearch;
-    entry.counted = countedKnuthMorrisPratt;
     entry.button = &StringMatcherProbe::knuthButton;
     entry.result = &StringMatcherProbe::knuthResult;
     entry.firstMs = &StringMatcherProbe::knuthFirstMs;
@@ -107,17 +94,14 @@ inline constexpr AlgorithmEntry knuth = [] {
 
 inline constexpr AlgorithmEntry horspool = [] {
     AlgorithmEntry entry;
-    entry.tag = "horspool";
-    entry.name = "Horspool";
+    static_cast<CoreAlgorithm &>(entry) = CoreAlgorithms::horspool;
     entry.column = 1;
     entry.logPrefix = "Horspool";
     entry.logFound = "Search String found";
     entry.logNotFound = "Search String not found!";
     entry.echoesTexts = false;
-    entry.minusOneIfNone = true;
     entry.search = &StringMatcher::HORSPOOL;
     entry.command = &StringMatcher::startBoyerSearch;
-    entry.counted = countedHorspool;
     entry.button = &StringMatcherProbe::boyerButton;
     entry.result = &StringMatcherProbe::boyerResult;
     entry.firstMs = &StringMatcherProbe::boyerFirstMs;

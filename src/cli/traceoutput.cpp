@@ -3,6 +3,7 @@
 // comparisons drawn for people runs to tens of megabytes.
 
 #include "traceoutput.h"
+#include "tracewords.h"
 
 #include <QIODevice>
 #include <QMap>
@@ -41,11 +42,6 @@ private:
 };
 
 QString number(qint64 value) { return QString::number(value); }
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
-}
 
 // ---- Text ----
 
@@ -239,7 +235,7 @@ View viewOf(const TraceStep &step, const QString &message, const QString &patter
 {
     const qint64 n = message.size();
     const qint64 m = pattern.size();
-    const qint64 alignment = step.alignment - 1;
+    const qint64 alignment = step.alignment;
     const qint64 lineEnd = qMax(n, alignment + m);
     const qsizetype width = widestLine - gutter.size() - 2;
     qint64 low = step.compared.first().messageIndex;
@@ -267,20 +263,6 @@ View viewOf(const TraceStep &step, const QString &message, const QString &patter
     view.windowed = true;
     view.narrow(width, qMax(low, qint64(view.start)), high);
     return view;
-}
-
-// A byte of Horspool's table as the pattern has it: the character, or the
-// byte's value where it is no Latin-1 character or stands for a wider one.
-QString tableByte(int byte, const QString &pattern)
-{
-    for (qsizetype k = 0; k + 1 < pattern.size(); ++k) {
-        const char16_t unit = pattern.at(k).unicode();
-        if ((unit & 0xff) == byte && unit > 0xff)
-            return QStringLiteral("0x%1 (%2)").arg(byte, 2, 16, QLatin1Char('0')).arg(drawnUnit(QChar(unit)));
-    }
-    if ((byte >= 0x20 && byte < 0x7f) || byte >= 0xa0)
-        return QLatin1Char('\'') + QChar(byte) + QLatin1Char('\'');
-    return QStringLiteral("0x%1").arg(byte, 2, 16, QLatin1Char('0'));
 }
 
 // Items joined by spaces, on lines no wider than the widest.
@@ -328,7 +310,7 @@ void writeTable(Writer &out, const SearchTrace &trace, const QString &pattern)
                    .arg(trace.shift->defaultShift);
         QStringList items;
         for (const auto &[byte, entry] : trace.shift->entries)
-            items.append(tableByte(byte, pattern) + QLatin1Char(' ') + number(entry));
+            items.append(TraceWords::shiftTableKey(byte, pattern) + QLatin1Char(' ') + number(entry));
         for (const QString &line : wrapped(items, QStringLiteral("   ")))
             out << line << QStringLiteral("\n");
     } else {
@@ -338,14 +320,15 @@ void writeTable(Writer &out, const SearchTrace &trace, const QString &pattern)
     out << QStringLiteral("\n");
 }
 
-void writeStep(Writer &out, const TraceStep &step, qsizetype index, const TracedSearches &searches, bool horspool)
+void writeStep(Writer &out, const SearchTrace &trace, const TraceStep &step, qsizetype index,
+               const TracedSearches &searches)
 {
     const qint64 n = searches.message.size();
     const qint64 m = searches.pattern.size();
     const View view = viewOf(step, searches.message, searches.pattern);
     out << QStringLiteral("Step %1, alignment %2%3\n")
                .arg(index + 1)
-               .arg(step.alignment)
+               .arg(step.alignment + 1)
                .arg(step.match ? QStringLiteral(": a match") : QString());
     if (view.windowed) {
         for (const QString &line : ruler(view))
@@ -353,7 +336,7 @@ void writeStep(Writer &out, const TraceStep &step, qsizetype index, const Traced
     }
     out << view.lead(view.start > 0) << view.row(searches.message, 0, view.start, qMin(n, view.end))
         << (view.windowed && view.end < n ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
-    const qint64 alignment = step.alignment - 1;
+    const qint64 alignment = step.alignment;
     out << view.lead(view.start > alignment) << trimmedEnd(view.row(searches.pattern, alignment, view.start, view.end))
         << (view.end < alignment + m ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
 
@@ -371,7 +354,7 @@ void writeStep(Writer &out, const TraceStep &step, qsizetype index, const Traced
             ++end;
         const QList<TracedComparison> pass = step.compared.mid(begin, end - begin);
         QStringList lines = marks(view, pass, begin + 1, digits);
-        if (horspool && bothPasses)
+        if (trace.algorithm == SearchAlgorithm::Horspool && bothPasses)
             lines.first() += pass.first().onByte ? QStringLiteral("   (low bytes)") : QStringLiteral("   (units)");
         for (const QString &line : std::as_const(lines))
             out << line << QStringLiteral("\n");
@@ -381,7 +364,7 @@ void writeStep(Writer &out, const TraceStep &step, qsizetype index, const Traced
     }
     if (outside > 0)
         out << gutter << QStringLiteral("(%1 of the comparisons lie outside this window)\n").arg(outside);
-    out << gutter << QStringLiteral("→ ") << step.why << QStringLiteral("\n\n");
+    out << gutter << QStringLiteral("→ ") << TraceWords::why(trace, step) << QStringLiteral("\n\n");
 }
 
 QString matchList(const QList<qint64> &matches)
@@ -391,7 +374,7 @@ QString matchList(const QList<qint64> &matches)
     constexpr qsizetype listed = 100;
     QStringList positions;
     for (qsizetype i = 0; i < qMin(listed, matches.size()); ++i)
-        positions.append(number(matches.at(i)));
+        positions.append(number(matches.at(i) + 1));
     QString text = QStringLiteral("Matches: %1, at ").arg(matches.size());
     if (matches.size() > listed)
         return text + positions.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(matches.size() - listed);
@@ -408,11 +391,11 @@ void writeText(Writer &out, const TracedSearches &searches)
     out << QStringLiteral("Message: %1, %2\n")
                .arg(searches.messageSource.isEmpty() ? QLatin1Char('"') + onOneLine(searches.message) + QLatin1Char('"')
                                                      : searches.messageSource,
-                    characters(n));
+                    TraceWords::characters(n));
     out << QStringLiteral("Pattern: %1, %2\n")
                .arg(searches.patternSource.isEmpty() ? QLatin1Char('"') + onOneLine(searches.pattern) + QLatin1Char('"')
                                                      : searches.patternSource,
-                    characters(m));
+                    TraceWords::characters(m));
     out << QStringLiteral("Traced to %1. Under the pattern: = equal, ≠ unequal, and below each mark the "
                           "order of the comparisons.\n\n")
                .arg(QLatin1String(namesOf(searches.mode).tracedTo));
@@ -437,14 +420,14 @@ void writeText(Writer &out, const TracedSearches &searches)
         } else {
             out << QStringLiteral("The message is %1 long: each step shows a window of it around the "
                                   "pattern.\n\n")
-                       .arg(characters(n));
+                       .arg(TraceWords::characters(n));
         }
         if (trace.steps.isEmpty()) {
             out << (m == 0 ? QStringLiteral("The empty pattern matches at every position, without a comparison.\n\n")
                            : QStringLiteral("The pattern is longer than the message: no alignment to compare at.\n\n"));
         }
         for (qsizetype i = 0; i < trace.steps.size(); ++i)
-            writeStep(out, trace.steps.at(i), i, searches, trace.algorithm == SearchAlgorithm::Horspool);
+            writeStep(out, trace, trace.steps.at(i), i, searches);
         qint64 held = 0;
         for (const TraceStep &step : trace.steps)
             held += step.compared.size();
@@ -494,7 +477,7 @@ void writeJsonTable(Writer &out, const SearchTrace &trace)
     }
 }
 
-void writeJsonStep(Writer &out, const TraceStep &step)
+void writeJsonStep(Writer &out, const SearchTrace &trace, const TraceStep &step)
 {
     QStringList compared;
     for (const TracedComparison &c : step.compared)
@@ -502,10 +485,11 @@ void writeJsonStep(Writer &out, const TraceStep &step)
                             .arg(c.messageIndex + 1)
                             .arg(c.patternIndex + 1)
                             .arg(jsonBool(c.equal), c.onByte ? QStringLiteral("byte") : QStringLiteral("unit")));
-    out << QStringLiteral("        {\"alignment\": %1, \"compared\": [").arg(step.alignment)
+    out << QStringLiteral("        {\"alignment\": %1, \"compared\": [").arg(step.alignment + 1)
         << compared.join(QStringLiteral(", "))
         << QStringLiteral("], \"match\": %1, \"next\": %2, \"why\": %3}")
-               .arg(jsonBool(step.match), step.next ? number(*step.next) : QStringLiteral("null"), jsonString(step.why));
+               .arg(jsonBool(step.match), step.next ? number(*step.next + 1) : QStringLiteral("null"),
+                    jsonString(TraceWords::why(trace, step)));
 }
 
 void writeJson(Writer &out, const TracedSearches &searches)
@@ -522,13 +506,13 @@ void writeJson(Writer &out, const TracedSearches &searches)
                    .arg(QString::fromLatin1(namesOf(trace.algorithm).programName))
                    .arg(trace.comparisons);
         for (qsizetype i = 0; i < trace.matches.size(); ++i)
-            out << (i == 0 ? QString() : QStringLiteral(", ")) << number(trace.matches.at(i));
+            out << (i == 0 ? QString() : QStringLiteral(", ")) << number(trace.matches.at(i) + 1);
         out << QStringLiteral("],\n      \"table\": ");
         writeJsonTable(out, trace);
         out << QStringLiteral(",\n      \"complete\": %1,\n      \"steps\": [").arg(jsonBool(trace.complete));
         for (qsizetype i = 0; i < trace.steps.size(); ++i) {
             out << (i == 0 ? QStringLiteral("\n") : QStringLiteral(",\n"));
-            writeJsonStep(out, trace.steps.at(i));
+            writeJsonStep(out, trace, trace.steps.at(i));
         }
         out << (trace.steps.isEmpty() ? QStringLiteral("]\n    }") : QStringLiteral("\n      ]\n    }"));
     }

@@ -1,7 +1,7 @@
-// The tracing observer and the words of its steps: the program's scans tell it
-// each comparison and each move (scanobserver.h), and it groups them by
-// alignment, the alignment of a comparison being its message position less
-// its pattern position.
+// The tracing observer: the program's scans tell it each comparison and each
+// move (scanobserver.h), and it groups them by alignment, the alignment of a
+// comparison being its message position less its pattern position. Each
+// step's move is worked out from the scan's own tables as the step ends.
 
 #include "searchtrace.h"
 #include "stoppablescan.h"
@@ -12,46 +12,36 @@ using SearchKernels::ComparedOn;
 
 namespace {
 
-// A character as the reason line quotes it: 'd', or its code where it shows
-// nothing (a control character, half a surrogate pair).
-QString quoted(char16_t unit)
-{
-    const QChar character(unit);
-    if (character.isSurrogate() || !character.isPrint())
-        return QStringLiteral("U+") + QString::number(uint(unit), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QLatin1Char('\'') + character + QLatin1Char('\'');
-}
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
-}
-
-// Says why each step's pattern moved where it did: the scan's own move, and
-// the rule and table entry that gave it.
-class Reasons
+// How each step's pattern moved where it did: the scan's own move, and the
+// rule and table entry that gave it.
+class Moves
 {
 public:
-    Reasons(const SearchTrace &trace, const QString &message, const ScanInputs &inputs, const int *shift)
+    Moves(const SearchTrace &trace, const QString &message, const ScanInputs &inputs, const int *shift)
         : trace(trace), message(message), inputs(inputs), shift(shift)
     {
     }
 
     // step has ended; the next step's alignment is next, if any, and the
-    // alignment the scan moved the pattern to by its table is moved, if it
+    // alignment the scan moved the pattern to by its table is movedTo, if it
     // did; lastPattern is the pattern position of the step's last comparison,
     // and lastEqual whether that was equal (the step's own list may be cut
     // short by the limit).
-    QString why(const TraceStep &step, const std::optional<qint64> &next, const std::optional<qint64> &moved,
-                qint64 lastPattern, bool lastEqual) const
+    TraceMove of(const TraceStep &step, const std::optional<qint64> &next, const std::optional<qint64> &movedTo,
+                 qint64 lastPattern, bool lastEqual) const
     {
-        if (step.match && trace.mode == SearchMode::FirstMatch)
-            return QStringLiteral("the first match: the search stops");
+        TraceMove move;
+        if (step.match && trace.mode == SearchMode::FirstMatch) {
+            move.kind = TraceMove::Kind::FirstMatch;
+            return move;
+        }
         switch (trace.algorithm) {
         case SearchAlgorithm::Naive:
-            return next ? QStringLiteral("moves on by one") : QStringLiteral("the last alignment: the search ends");
+            move.kind = next ? TraceMove::Kind::ByOne : TraceMove::Kind::End;
+            move.by = next ? 1 : 0;
+            return move;
         case SearchAlgorithm::KnuthMorrisPratt:
-            return knuthMorrisPratt(step, next, moved, lastEqual ? lastPattern + 1 : lastPattern);
+            return knuthMorrisPratt(step, next, movedTo, lastEqual ? lastPattern + 1 : lastPattern);
         case SearchAlgorithm::Horspool:
             break;
         }
@@ -61,46 +51,36 @@ public:
 private:
     // After q matched characters the scan falls back to failure[q] of them,
     // or, with none matched, moves on by one (UnitFinder's runs).
-    QString knuthMorrisPratt(const TraceStep &step, const std::optional<qint64> &next,
-                             const std::optional<qint64> &moved, qint64 matched) const
+    TraceMove knuthMorrisPratt(const TraceStep &step, const std::optional<qint64> &next,
+                               const std::optional<qint64> &movedTo, qint64 matched) const
     {
-        const qint64 m = trace.patternLength;
-        const QString how = matched == 0 ? QStringLiteral("no character")
-            : matched == m               ? QStringLiteral("all ") + characters(m)
-                                         : characters(matched);
-        const QString ends = QStringLiteral("the message ends: the search ends");
-        if (!moved) {
+        TraceMove move;
+        move.matched = matched;
+        if (!movedTo) {
             Q_ASSERT(matched == 0 || !next);
-            return next ? QStringLiteral("no character matched: moves on by one")
-                        : how + QStringLiteral(" matched, and ") + ends;
+            move.kind = next ? TraceMove::Kind::ByOne : TraceMove::Kind::End;
+            move.by = next ? 1 : 0;
+            return move;
         }
-        const qint64 stays = inputs.failure[matched];
-        Q_ASSERT(*moved - step.alignment == matched - stays && (!next || *next == *moved));
-        return QStringLiteral("%1 matched; failure[%2] = %3, so %4 matched and the pattern moves on by %5%6")
-            .arg(how)
-            .arg(matched)
-            .arg(stays)
-            .arg(stays == 0 ? QStringLiteral("none stays") : stays == 1 ? QStringLiteral("1 stays")
-                                                                         : QStringLiteral("%1 stay").arg(stays))
-            .arg(*moved - step.alignment)
-            .arg(next ? QString() : QStringLiteral("; ") + ends);
+        move.kind = TraceMove::Kind::ByFailure;
+        move.kept = inputs.failure[matched];
+        move.by = *movedTo - step.alignment;
+        Q_ASSERT(move.by == matched - move.kept && (!next || *next == *movedTo));
+        return move;
     }
 
-    QString horspool(const TraceStep &step, const std::optional<qint64> &next) const
+    TraceMove horspool(const TraceStep &step, const std::optional<qint64> &next) const
     {
-        const qint64 last = step.alignment - 1 + trace.patternLength - 1; // 0-based, under the pattern's end
-        const char16_t unit = message.at(last).unicode();
-        const uchar byte = inputs.horspool->message()[last];
-        QString under = quoted(unit);
-        if (unit > 0xff)
-            under += QStringLiteral(" (low byte 0x%1)").arg(uint(byte), 2, 16, QLatin1Char('0'));
-        QString text = under + QStringLiteral(" is under the pattern's last position; its shift-table entry is %1")
-                                   .arg(shift[byte]);
-        if (next)
-            Q_ASSERT(*next == step.alignment + shift[byte]);
-        else
-            text += QStringLiteral(", which takes the pattern past the message's end: the search ends");
-        return text;
+        TraceMove move;
+        move.kind = TraceMove::Kind::ByShift;
+        move.lastPosition = step.alignment + trace.patternLength - 1;
+        move.unit = message.at(move.lastPosition).unicode();
+        move.byte = inputs.horspool->message()[move.lastPosition];
+        move.entry = shift[move.byte];
+        move.by = move.entry;
+        Q_ASSERT(!next || *next == step.alignment + move.entry);
+        Q_UNUSED(next);
+        return move;
     }
 
     const SearchTrace &trace;
@@ -109,18 +89,19 @@ private:
     const int *shift;
 };
 
-// Hears the scan (scanobserver.h's tracing interface) and builds the steps: a
-// comparison at another alignment than the open step's ends that step and
-// opens the next. Past the limit it only counts, but still watches for the
-// next alignment, so that the last step held says where the pattern went.
-class TracePolicy
+// Hears the scan (scanobserver.h's tracing interface) and makes the steps: a
+// comparison at another alignment than the open step's ends that step, which
+// goes to the sink, and opens the next. Past the limit it only counts, but
+// still watches for the next alignment, so that the last step held says
+// where the pattern went.
+class TracingObserver
 {
 public:
     static constexpr qsizetype stretch = StopFlag::stretch;
     static constexpr bool traces = true;
 
-    TracePolicy(SearchTrace &trace, const Reasons &reasons, const StopFlag &stop, qint64 limit)
-        : trace(trace), reasons(reasons), stop(stop), limit(limit)
+    TracingObserver(SearchTrace &trace, const Moves &moves, TraceSink &sink, const StopFlag &stop, qint64 limit)
+        : trace(trace), moves(moves), sink(sink), stop(stop), limit(limit)
     {
     }
 
@@ -146,16 +127,16 @@ public:
             stop.stopIfAsked();
     }
 
-    void moved(qsizetype alignment) { movedTo = alignment + 1; }
+    void moved(qsizetype alignment) { movedTo = alignment; }
 
     void matched(qsizetype s)
     {
-        trace.matches.append(s + 1);
-        if (open && trace.steps.last().alignment == s + 1)
-            trace.steps.last().match = true;
+        trace.matches.append(s);
+        if (open && step.alignment == s)
+            step.match = true;
     }
 
-    // After the scan: the last step's reason.
+    // After the scan: the last step.
     void finish()
     {
         if (open)
@@ -165,8 +146,8 @@ public:
 private:
     void see(qsizetype messageIndex, qsizetype patternIndex, bool equal, ComparedOn on)
     {
-        const qint64 alignment = qint64(messageIndex) - patternIndex + 1;
-        if (!open || trace.steps.last().alignment != alignment) {
+        const qint64 alignment = qint64(messageIndex) - patternIndex;
+        if (!open || step.alignment != alignment) {
             if (open)
                 close(alignment);
             if (held >= limit) {
@@ -174,8 +155,8 @@ private:
                 watching = false;
                 return;
             }
-            trace.steps.append(TraceStep());
-            trace.steps.last().alignment = alignment;
+            step = TraceStep();
+            step.alignment = alignment;
             open = true;
         }
         lastPattern = patternIndex;
@@ -184,56 +165,42 @@ private:
             trace.complete = false;
             return;
         }
-        trace.steps.last().compared.append(TracedComparison{messageIndex, patternIndex, equal, on == ComparedOn::Byte});
+        step.compared.append(TracedComparison{messageIndex, patternIndex, equal, on == ComparedOn::Byte});
         ++held;
     }
 
     void close(const std::optional<qint64> &next)
     {
-        TraceStep &step = trace.steps.last();
         Q_ASSERT(!movedTo || !next || *movedTo == *next);
         step.next = next;
-        step.why = reasons.why(step, next, movedTo, lastPattern, lastEqual);
+        step.move = moves.of(step, next, movedTo, lastPattern, lastEqual);
         movedTo.reset();
         open = false;
+        if (!sink.take(step))
+            throw ScanStopped();
     }
 
     SearchTrace &trace;
-    const Reasons &reasons;
+    const Moves &moves;
+    TraceSink &sink;
     StopFlag stop;
     qint64 limit;
-    // The steps so far: the comparisons held, whether the last step is still
+    // The steps so far: the comparisons held, whether the open step is still
     // being heard, and its latest comparison and move.
     qint64 held = 0;
     bool watching = true;
     bool open = false;
+    TraceStep step;
     qint64 lastPattern = 0;
     bool lastEqual = false;
     std::optional<qint64> movedTo;
 };
 
-void traceScan(SearchTrace &trace, const QString &message, const QString &pattern, const StopFlag &stop,
-               qint64 limit)
+// The tables of the trace, made by the scan's own functions from the scan's
+// own inputs.
+void fillTables(SearchTrace &trace, const QString &pattern, const ScanInputs &inputs, int *shift)
 {
-    const qsizetype n = message.size();
     const qsizetype m = pattern.size();
-    const bool all = trace.mode == SearchMode::AllMatches;
-    if (m == 0) {
-        // As the timed searches: at every position, or the first.
-        for (qsizetype s = 0; s <= (all ? n : 0); ++s) {
-            if (s % StopFlag::stretch == 0)
-                stop.stopIfAsked();
-            trace.matches.append(s + 1);
-        }
-        if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt)
-            trace.failure = QList<qint64>{-1};
-        if (trace.algorithm == SearchAlgorithm::Horspool)
-            trace.shift = ShiftTable();
-        return;
-    }
-
-    const ScanInputs inputs = prepareScan(trace.algorithm, message, pattern, stop);
-    int shift[256];
     if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt) {
         QList<qint64> failure(m + 1);
         for (qsizetype i = 0; i <= m; ++i)
@@ -241,7 +208,6 @@ void traceScan(SearchTrace &trace, const QString &message, const QString &patter
         trace.failure = std::move(failure);
     }
     if (trace.algorithm == SearchAlgorithm::Horspool) {
-        // The scan's own table: made from the same bytes by the same function.
         const QByteArray patternBytes = inputs.horspool ? inputs.horspool->patternBytes
                                                         : SearchKernels::byteCopy(pattern).bytes;
         SearchKernels::fillShiftTable(shift, 256, reinterpret_cast<const uchar *>(patternBytes.constData()), m);
@@ -253,21 +219,62 @@ void traceScan(SearchTrace &trace, const QString &message, const QString &patter
         }
         trace.shift = std::move(table);
     }
-
-    const Reasons reasons(trace, message, inputs, shift);
-    TracePolicy policy(trace, reasons, stop, limit);
-    const auto onMatch = [&policy, all](qsizetype s) {
-        policy.matched(s);
-        return all;
-    };
-    runScan(trace.algorithm, message, pattern, inputs, onMatch, policy);
-    policy.finish();
 }
+
+void traceScan(SearchTrace &trace, const QString &message, const QString &pattern, TraceSink &sink,
+               const StopFlag &stop, qint64 limit)
+{
+    const qsizetype n = message.size();
+    const qsizetype m = pattern.size();
+    const bool findsAll = trace.mode == SearchMode::AllMatches;
+    if (m == 0) {
+        if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt)
+            trace.failure = QList<qint64>{-1};
+        if (trace.algorithm == SearchAlgorithm::Horspool)
+            trace.shift = ShiftTable();
+        sink.begin(trace);
+        // As the timed searches: at every position, or the first.
+        for (qsizetype s = 0; s <= (findsAll ? n : 0); ++s) {
+            if (s % StopFlag::stretch == 0)
+                stop.stopIfAsked();
+            trace.matches.append(s);
+        }
+        return;
+    }
+
+    const ScanInputs inputs = prepareScan(trace.algorithm, message, pattern, stop);
+    int shift[256];
+    fillTables(trace, pattern, inputs, shift);
+    sink.begin(trace);
+
+    const Moves moves(trace, message, inputs, shift);
+    TracingObserver observer(trace, moves, sink, stop, limit);
+    const auto onMatch = [&observer, findsAll](qsizetype s) {
+        observer.matched(s);
+        return findsAll;
+    };
+    runScan(trace.algorithm, message, pattern, inputs, onMatch, observer);
+    observer.finish();
+}
+
+// Gathers the steps into a list.
+class StepList : public TraceSink
+{
+public:
+    void begin(const SearchTrace &) override {}
+    bool take(const TraceStep &step) override
+    {
+        steps.append(step);
+        return true;
+    }
+
+    QList<TraceStep> steps;
+};
 
 } // namespace
 
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                        SearchMode mode, const std::atomic<bool> *stop, qint64 limit)
+                        SearchMode mode, TraceSink &sink, const std::atomic<bool> *stop, qint64 limit)
 {
     const StopFlag flag(stop);
     SearchTrace trace;
@@ -285,12 +292,22 @@ SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const
     trace.messageLength = message.size();
     trace.patternLength = pattern.size();
     try {
-        traceScan(trace, message, pattern, flag, qMax<qint64>(limit, 0));
+        traceScan(trace, message, pattern, sink, flag, qMax<qint64>(limit, 0));
     } catch (const ScanStopped &) {
         return failed(JobOutcome::Stopped);
     } catch (const std::bad_alloc &) {
         trace = SearchTrace(); // gives its memory back before the empty one is made
         return failed(JobOutcome::OutOfMemory);
     }
+    return trace;
+}
+
+SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                        SearchMode mode, const std::atomic<bool> *stop, qint64 limit)
+{
+    StepList list;
+    SearchTrace trace = traceSearch(algorithm, message, pattern, mode, list, stop, limit);
+    if (trace.outcome == JobOutcome::Finished)
+        trace.steps = std::move(list.steps);
     return trace;
 }

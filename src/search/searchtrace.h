@@ -3,10 +3,12 @@
 
 // A search's steps for a learner: at each alignment of the pattern that the
 // search compares at, which characters it compared in which order, whether
-// they were equal, and why the pattern then moved on as far as it did. Made
-// by the program's own scans (the same templates the timed searches run)
-// with a tracing observer, so that the steps are provably the search's own and
-// their comparisons the count of the figures.
+// they were equal, and how and why the pattern then moved on. Made by the
+// program's own scans (the same templates the timed searches run) with a
+// tracing observer, so that the steps are provably the search's own and
+// their comparisons the count of the figures. Every position here is 0-based,
+// as in MatchList; whatever prints one adds 1. The sentences a learner reads
+// are written from these figures in one place, tracewords.h.
 
 #include "joboutcome.h"
 #include "searchalgorithm.h"
@@ -19,7 +21,7 @@
 #include <atomic>
 #include <optional>
 
-// One comparison a search made. Positions are 0-based here; output adds 1.
+// One comparison a search made.
 struct TracedComparison
 {
     qint64 messageIndex = 0;
@@ -28,21 +30,43 @@ struct TracedComparison
     bool onByte = false; // Horspool's pass over low bytes; false: whole UTF-16 code units
 };
 
+// How the pattern moved on after a step: the rule that moved it, and the
+// figures the rule read.
+struct TraceMove
+{
+    enum class Kind {
+        ByOne,      // the naive search after every alignment; Knuth-Morris-Pratt with no character matched
+        ByFailure,  // Knuth-Morris-Pratt: failure[matched] of the matched characters stay matched
+        ByShift,    // Horspool: by the shift-table entry of the byte under the pattern's last position
+        FirstMatch, // first-match mode: the search stops at its first match
+        End,        // no rule moves the pattern: the naive search's last alignment, or the message ends
+    };
+    Kind kind = Kind::ByOne;
+    qint64 by = 0; // how far the pattern moved on; 0 for FirstMatch and End
+
+    // Knuth-Morris-Pratt: the characters matched before the move (q), and
+    // of them the ones that stay matched (failure[q]).
+    qint64 matched = 0;
+    qint64 kept = 0;
+
+    // Horspool: the message position under the pattern's last position, the
+    // unit there, its low byte (what the table is read with) and its entry.
+    qint64 lastPosition = -1;
+    char16_t unit = 0;
+    uchar byte = 0;
+    qint64 entry = 0;
+};
+
 // One alignment of the pattern that the search compared at.
 struct TraceStep
 {
-    qint64 alignment = 0;             // 1-based position of the pattern's first character under the message
+    qint64 alignment = 0;             // message position of the pattern's first character
     QList<TracedComparison> compared; // in the order made
     bool match = false;
-    // The next step's alignment (1-based); none after the last. Where the
-    // limit cut the trace, the last step held may name one that is not held.
+    // The next step's alignment; none after the last. Where the limit cut the
+    // trace, the last step held may name one that is not held.
     std::optional<qint64> next;
-    // Why the pattern moved there, in words a learner reads: "moves on by
-    // one"; "3 characters matched; failure[3] = 1, so 1 stays matched and
-    // the pattern moves on by 2"; "no character matched: moves on by one";
-    // "'d' is under the pattern's last position; its shift-table entry is 4".
-    // The last step says why the search ends there.
-    QString why;
+    TraceMove move; // how the pattern got to next, or why the search ends
 };
 
 // Horspool's table as a learner reads it: the entries that differ from m.
@@ -61,21 +85,40 @@ struct SearchTrace
     qint64 patternLength = 0;
     qint64 comparisons = 0;               // all the search made, traced or not (= the count of the figures)
     bool complete = true;                 // false where the limit cut the steps short
-    QList<qint64> matches;                // 1-based, every one the search found, held in the steps or not
+    QList<qint64> matches;                // every one the search found, held in the steps or not
     std::optional<QList<qint64>> failure; // Knuth-Morris-Pratt: m + 1 entries, the first -1
     std::optional<ShiftTable> shift;      // Horspool
-    QList<TraceStep> steps;
+    QList<TraceStep> steps;               // where the trace was made into a list
+};
+
+// Hears a trace as it is made, so that a long one need not be held whole.
+class TraceSink
+{
+public:
+    virtual ~TraceSink() = default;
+    // Before the first step: trace holds the algorithm, the mode, the lengths
+    // and the table; its comparisons, matches and steps are still to come.
+    virtual void begin(const SearchTrace &trace) = 0;
+    // Each step once it has ended; false stops the trace there (its outcome
+    // is then Stopped), as where the reader of the trace has gone.
+    virtual bool take(const TraceStep &step) = 0;
 };
 
 inline constexpr qint64 traceLimit = 100000; // comparisons held at most
 
 // Runs the program's own scan of algorithm (the same templates the timed
-// searches use, with a tracing observer), on implicitly shared copies; stop is
-// polled as countComparisons polls it, so a raised flag is heard within
-// milliseconds on the longest texts. Holds the first limit comparisons in
-// steps and counts the rest. An empty pattern makes no comparison and no
-// step, and matches at every position (the first alone in first-match mode),
-// as the timed searches have it.
+// searches use, with a tracing observer), on implicitly shared copies, and
+// hands each step to sink as it ends; the trace returned holds everything
+// but the steps. stop is polled as countComparisons polls it, so a raised
+// flag is heard within milliseconds on the longest texts. Steps hold the
+// first limit comparisons; the rest are counted. An empty pattern makes no
+// comparison and no step, and matches at every position (the first alone in
+// first-match mode), as the timed searches have it.
+SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
+                        SearchMode mode, TraceSink &sink, const std::atomic<bool> *stop = nullptr,
+                        qint64 limit = traceLimit);
+
+// The same, with the steps gathered in the trace's steps.
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                         SearchMode mode, const std::atomic<bool> *stop = nullptr, qint64 limit = traceLimit);
 

@@ -11,10 +11,33 @@
 
 #include <cmath>
 
+namespace AddedWindow {
+
 namespace {
 
-// Until a window manager has framed a window, the frame it will get: a
-// title bar and thin borders, as the common desktops draw them.
+double linear(double channel)
+{
+    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+// WCAG's relative luminance of an opaque colour.
+double luminance(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// color as drawn over an opaque background.
+QColor drawnOver(const QColor &color, const QColor &background)
+{
+    const QColor rgb = color.toRgb();
+    if (rgb.alpha() == 255)
+        return rgb;
+    return blended(QColor(rgb.red(), rgb.green(), rgb.blue()), background, rgb.alphaF());
+}
+
+// Until a window manager has framed a window, the room its frame and title
+// bar take, as the common desktops draw them.
 const QMargins frameAllowance(8, 40, 8, 8);
 
 QMargins frameOf(const QWidget *window)
@@ -25,16 +48,6 @@ QMargins frameOf(const QWidget *window)
         return frameAllowance;
     return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
                     frame.bottom() - inside.bottom());
-}
-
-// WCAG 2's relative luminance of an opaque colour.
-double luminance(const QColor &colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
 // The palette again, on every change of the application's palette or style.
@@ -66,7 +79,7 @@ private:
 
 } // namespace
 
-void placeInsideScreen(QWidget *window, QSize wanted, const QWidget *near)
+void placeOnScreen(QWidget *window, const QSize &wanted, const QWidget *near)
 {
     const QScreen *screen = (near ? near : window)->screen();
     if (!screen)
@@ -78,13 +91,11 @@ void placeInsideScreen(QWidget *window, QSize wanted, const QWidget *near)
     const QRect available = screen->availableGeometry();
     const QMargins frame = frameOf(window);
     const QRect room = available.marginsRemoved(frame);
+    // A minimum size larger than the room wins over it; the top left, with
+    // the title bar that moves the window, then stays in sight.
     window->resize(wanted.boundedTo(room.size()));
-    // A minimum size larger than the room wins over it; the top left then
-    // stays in sight, with the title bar that moves the window.
     const QSize size = window->size();
-    QPoint centre = room.center();
-    if (near)
-        centre = near->frameGeometry().center();
+    const QPoint centre = near ? near->frameGeometry().center() : room.center();
     QPoint topLeft(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
     topLeft.setX(qMax(room.left(), qMin(topLeft.x(), room.right() + 1 - size.width())));
     topLeft.setY(qMax(room.top(), qMin(topLeft.y(), room.bottom() + 1 - size.height())));
@@ -99,6 +110,9 @@ QScrollArea *scrollingArea(QWidget *content, QWidget *parent)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
+    // The area scrolls to a control that Tab reaches from inside it; this
+    // covers the focus that comes from outside, from the buttons below it
+    // or a click.
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
         if (now && area->widget() && area->widget()->isAncestorOf(now))
             area->ensureWidgetVisible(now);
@@ -106,52 +120,46 @@ QScrollArea *scrollingArea(QWidget *content, QWidget *parent)
     return area;
 }
 
-double contrastRatio(const QColor &foreground, const QColor &background)
+double contrastRatio(const QColor &a, const QColor &b)
 {
-    const QColor back = background.toRgb();
-    QColor front = foreground.toRgb();
-    if (front.alphaF() < 1.0) {
-        front = blended(back, QColor(front.red(), front.green(), front.blue()), front.alphaF());
-    }
-    const double a = luminance(front);
-    const double b = luminance(back);
-    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+    const QColor behind = b.toRgb();
+    const double la = luminance(drawnOver(a, behind));
+    const double lb = luminance(behind);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QColor readableOn(const QColor &background, const QColor &preferred, double ratio)
+QColor readableAgainst(const QColor &color, const QColor &background, double least)
 {
-    if (contrastRatio(preferred, background) >= ratio)
-        return preferred;
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    const QColor &target = contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
-    QColor start = preferred.toRgb();
-    if (start.alphaF() < 1.0)
-        start = blended(background, QColor(start.red(), start.green(), start.blue()), start.alphaF());
-    // The least move that reads, in steps too small to see.
+    if (contrastRatio(color, background) >= least)
+        return color;
+    // Towards black on a light background, towards white on a dark one;
+    // either end has at least 4.58:1 to any background.
+    const QColor end = luminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor start = drawnOver(color, background);
     constexpr int steps = 64;
     for (int step = 1; step < steps; ++step) {
-        const QColor moved = blended(start, target, double(step) / steps);
-        if (contrastRatio(moved, background) >= ratio)
-            return moved;
+        const QColor made = blended(end, start, double(step) / steps);
+        if (contrastRatio(made, background) >= least)
+            return made;
     }
-    return target;
+    return end;
 }
 
-QColor blended(const QColor &from, const QColor &to, double share)
+QColor blended(const QColor &a, const QColor &b, double share)
 {
-    const QColor a = from.toRgb();
-    const QColor b = to.toRgb();
-    const auto mix = [share](int x, int y) { return int(std::lround(x + (y - x) * share)); };
-    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
-                  mix(a.alpha(), b.alpha()));
+    const QColor x = a.toRgb();
+    const QColor y = b.toRgb();
+    const auto mix = [share](int p, int q) { return int(std::lround(p * share + q * (1 - share))); };
+    return QColor(mix(x.red(), y.red()), mix(x.green(), y.green()), mix(x.blue(), y.blue()),
+                  mix(x.alpha(), y.alpha()));
 }
 
 QPalette readablePalette(QPalette palette)
 {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const auto keep = [&](QPalette::ColorRole text, QPalette::ColorRole background) {
-            palette.setColor(group, text, readableOn(palette.color(group, background), palette.color(group, text)));
+            palette.setColor(group, text,
+                             readableAgainst(palette.color(group, text), palette.color(group, background)));
         };
         keep(QPalette::Text, QPalette::Base);
         keep(QPalette::Text, QPalette::AlternateBase);
@@ -163,8 +171,8 @@ QPalette readablePalette(QPalette palette)
         keep(QPalette::LinkVisited, QPalette::Base);
         // Selected text keeps its colour; the highlight behind it moves.
         palette.setColor(group, QPalette::Highlight,
-                         readableOn(palette.color(group, QPalette::HighlightedText),
-                                    palette.color(group, QPalette::Highlight)));
+                         readableAgainst(palette.color(group, QPalette::Highlight),
+                                         palette.color(group, QPalette::HighlightedText)));
     }
     return palette;
 }
@@ -193,3 +201,5 @@ void setTabCycle(const QList<QWidget *> &controls)
     for (int i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
 }
+
+} // namespace AddedWindow

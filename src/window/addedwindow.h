@@ -1,20 +1,26 @@
 #ifndef ADDEDWINDOW_H
 #define ADDEDWINDOW_H
 
-// What every window the program adds beside the main one does, so that
-// each meets the same rules for people at a keyboard, with a screen reader,
-// a dark palette or a scaled screen. A window uses them as it is made:
+// What every window the program adds beside the main one owes the people at
+// the screen: a place inside the screen whatever its scale, scrolling where
+// its content is larger; colours chosen against the palette in use so that
+// text stays readable in light and dark themes alike; labels whose changing
+// text a screen reader reads; and Tab and Shift+Tab through every control in
+// the order they stand on screen. The main window keeps its fixed geometry
+// and colours; these are for the others (the steps, the figures, the
+// growth). A window uses them as it is made:
 //
-//     auto *page = new QWidget;                 // everything but the buttons
+//     auto *page = new QWidget;             // all but the buttons below it
 //     ...
-//     layout->addWidget(scrollingArea(page, this));
-//     setTabCycle({table, notes, list, copyButton, closeButton});
-//     readsAsItsText(statusLabel, tr("State of the figures"));
-//     keepPaletteReadable(this);
+//     layout->addWidget(AddedWindow::scrollingArea(page, this));
+//     AddedWindow::setTabCycle({table, notes, list, copyButton, closeButton});
+//     AddedWindow::readsAsItsText(statusLabel, tr("State of the figures"));
+//     AddedWindow::keepPaletteReadable(this);
 //     ...
-//     placeInsideScreen(this, wantedSize, mainWindow);   // before each show
+//     AddedWindow::placeOnScreen(this, wantedSize, mainWindow); // before it shows
 //
-// and draws its own colours with readableOn() against its palette.
+// and draws any colour of its own with readableAgainst() and blended() from
+// its palette.
 
 #include <QColor>
 #include <QList>
@@ -23,65 +29,73 @@
 
 class QLabel;
 class QScrollArea;
+class QString;
 class QWidget;
 
-// On a scaled screen --------------------------------------------------------
+namespace AddedWindow {
 
-// Sizes window to wanted, or less where the available geometry of the
-// screen near stands on (the window's own where near is none) is smaller,
-// and moves it so that its frame lies inside that geometry, centred on near
-// where that fits. The frame is not known before a window is first shown:
-// a title bar's allowance stands in for it until then.
-void placeInsideScreen(QWidget *window, QSize wanted, const QWidget *near = nullptr);
+// On a scaled screen ------------------------------------------------------------
 
-// A scroll area around content, made for parent: it scrolls where the
-// window is smaller than its content, brings each control that takes the
-// focus into sight, and takes no focus itself.
+// Gives window the size wanted, or less where the available geometry of the
+// screen near stands on (the window's own where near is none) is smaller (a
+// scaled screen's is), and moves it so that its frame lies inside that
+// geometry, centred on near where that fits, else on the screen. The frame
+// is not known before a window is first shown: a title bar's allowance
+// stands in for it until then.
+void placeOnScreen(QWidget *window, const QSize &wanted, const QWidget *near = nullptr);
+
+// A scroll area around content, made for parent, for all of a window that
+// may not fit: it scrolls where the window is smaller than content, brings
+// each control that takes the focus into sight, and takes no focus itself.
 QScrollArea *scrollingArea(QWidget *content, QWidget *parent);
 
-// Colours for light and dark palettes ----------------------------------------
+// Colours for light and dark palettes --------------------------------------------
 
-// The contrast text needs to what is behind it (WCAG 2's level AA for
-// normal text).
-inline constexpr double minimumContrast = 4.5;
+// The least contrast that text keeps to what is behind it: WCAG's 4.5:1.
+inline constexpr double leastContrast = 4.5;
 
-// WCAG 2's contrast ratio, from 1 (the same) to 21 (black on white). A
-// colour that is not opaque counts as laid over the other one.
-double contrastRatio(const QColor &foreground, const QColor &background);
+// WCAG's contrast ratio of two colours, from 1 (equal) to 21 (black on
+// white), from their relative luminance in sRGB. Where a is not opaque it
+// counts as laid over b, as it is drawn.
+double contrastRatio(const QColor &a, const QColor &b);
 
-// preferred where it keeps ratio to background, else preferred moved
-// towards black or white, whichever lies farther from background, just far
-// enough: every background has one of the two at 4.58:1 or more.
-QColor readableOn(const QColor &background, const QColor &preferred, double ratio = minimumContrast);
+// color, made lighter or darker until it has at least least contrast to
+// background, by the least move in steps too small to see; color itself
+// where it has.
+QColor readableAgainst(const QColor &color, const QColor &background, double least = leastContrast);
 
-// from mixed with share (0 to 1) of to: a tint of the palette's own colours.
-QColor blended(const QColor &from, const QColor &to, double share);
+// share of a mixed into b: 0 gives b, 1 gives a. A tint of the palette's own
+// colours, as blended(highlight, base, 0.25).
+QColor blended(const QColor &a, const QColor &b, double share);
 
-// The palette with every pair of text and background a widget draws kept
-// at minimumContrast, in the active and inactive groups: text on base and
+// palette with every pair of text and background a widget draws kept at
+// leastContrast, in the active and inactive groups: text on base and
 // alternate base, window text on window, button text on button, tool tips,
-// placeholders and links, and the highlight under highlighted text (the
-// highlight moves, so selected text keeps its colour). Disabled controls
-// are exempt, as WCAG exempts them.
+// placeholders and links; and the highlight under highlighted text, which
+// moves so that selected text keeps its colour. Fusion's own highlight has
+// white text at 3.69:1. Disabled controls are exempt, as WCAG exempts them.
 QPalette readablePalette(QPalette palette);
 
-// Gives window readablePalette() of the application's palette, and again
+// Gives window readablePalette() of the application's palette, now and
 // whenever the application's palette or style changes.
 void keepPaletteReadable(QWidget *window);
 
-// Screen readers --------------------------------------------------------------
+// Screen readers -------------------------------------------------------------------
 
 // A label whose text changes reads as that text: it keeps no accessible
-// name of its own (which a screen reader would read instead), and says what
-// it is in its accessible description.
+// name of its own, which a screen reader would read instead (and which
+// would keep Qt from telling it of each new text), and says what it is in
+// its accessible description.
 void readsAsItsText(QLabel *label, const QString &whatItIs);
 
-// The keyboard --------------------------------------------------------------
+// The keyboard ---------------------------------------------------------------------
 
-// Tab and Shift+Tab move through controls in the order given, which should
-// be the order they stand on screen, and come round. Tab leaves item views
-// and text boxes instead of moving among their cells or typing a tab; the
-// arrow keys move inside them.
+// Tab and Shift+Tab move through controls in the order given, which is the
+// order they stand on screen, and come round. Tab leaves item views and
+// text boxes rather than moving among their cells or typing a tab: each is
+// one stop, inside which the arrow keys move.
 void setTabCycle(const QList<QWidget *> &controls);
+
+} // namespace AddedWindow
 
 #endif // ADDEDWINDOW_H

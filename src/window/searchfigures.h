@@ -7,6 +7,7 @@
 // algorithm made and the texts it searched.
 
 #include "comparisoncounts.h"
+#include "durations.h"
 #include "searchalgorithm.h"
 #include "typicaltimes.h"
 
@@ -56,11 +57,6 @@ struct SearchFigures
     static constexpr qsizetype positionsKept = 1000;
     QList<qsizetype> positions;
 };
-
-// ns below a microsecond, then µs, then ms, with three significant digits
-// (whole milliseconds from a second on). Cut, not rounded, so that a time
-// never reads a millisecond more than the label's whole milliseconds.
-QString formatDuration(qint64 ns, const QLocale &locale);
 
 // One algorithm's latest search as lines of plain text, headed by its name.
 QString figuresToolTip(const QString &algorithmName, const SearchFigures &figures, const QLocale &locale);

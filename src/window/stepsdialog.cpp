@@ -1,6 +1,7 @@
 #include "stepsdialog.h"
 #include "stepsview.h"
 #include "stepwords.h"
+#include "tracewords.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
@@ -45,7 +46,7 @@ public:
         if (!trace || !index.isValid()
             || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
             return QVariant();
-        return stepLine(trace->steps.at(index.row()), message, pattern);
+        return TraceWords::stepLine(*trace, trace->steps.at(index.row()), message, pattern);
     }
 
 private:
@@ -102,15 +103,15 @@ public:
             if (column == 0)
                 return QString();
             const QChar c = pattern.at(column - 1);
-            return spoken ? characterWords(c) : cellGlyph(c);
+            return spoken ? TraceWords::quoted(c) : cellGlyph(c);
         }
         const bool other = column == trace->shift->entries.size();
         if (index.row() == 1)
             return QString::number(other ? trace->shift->defaultShift : trace->shift->entries.at(column).second);
         if (other)
             return QStringLiteral("other");
-        const QChar c(trace->shift->entries.at(column).first);
-        return spoken ? characterWords(c) : cellGlyph(c);
+        const int byte = trace->shift->entries.at(column).first;
+        return spoken ? TraceWords::shiftTableKey(byte, pattern) : cellGlyph(QChar(byte));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -519,7 +520,7 @@ void StepsDialog::showTrace()
                                                            "prefix of the pattern's first q characters that is also their suffix.")
                                           : QStringLiteral("Shift table: how far the pattern moves on, by the byte under its "
                                                            "last position; every other byte moves it on by its length."));
-        tableView->setAccessibleDescription(tableWords(trace));
+        tableView->setAccessibleDescription(TraceWords::table(trace, pattern));
         tableView->show();
         tableView->resizeRowsToContents();
         // Two rows, and room for the scroll bar that a long table needs.
@@ -546,29 +547,25 @@ qint64 StepsDialog::carriedOver(const TraceStep &step) const
 {
     if (trace.algorithm != SearchAlgorithm::KnuthMorrisPratt || step.compared.isEmpty())
         return 0;
-    return step.compared.first().patternIndex;
+    return step.compared.first().patternIndex; // failure[q] of the step before
 }
 
 // The table's entry that decides the move after step, or -1.
 int StepsDialog::tableColumnUsed(const TraceStep &step) const
 {
-    if (step.compared.isEmpty())
-        return -1;
-    if (trace.failure) {
-        const TracedComparison &last = step.compared.last();
-        const qint64 matched = last.equal ? last.patternIndex + 1 : last.patternIndex;
-        return matched > 0 ? int(matched) : -1;
-    }
-    if (trace.shift) {
-        const qint64 under = step.alignment - 1 + trace.patternLength - 1;
-        if (under < 0 || under >= message.size())
-            return -1;
-        const int byte = message.at(under).unicode() & 0xff;
+    switch (step.move.kind) {
+    case TraceMove::Kind::ByFailure:
+        return int(step.move.matched);
+    case TraceMove::Kind::ByShift:
         for (int i = 0; i < trace.shift->entries.size(); ++i) {
-            if (trace.shift->entries.at(i).first == byte)
+            if (trace.shift->entries.at(i).first == step.move.byte)
                 return i;
         }
         return int(trace.shift->entries.size());
+    case TraceMove::Kind::ByOne:
+    case TraceMove::Kind::FirstMatch:
+    case TraceMove::Kind::End:
+        break;
     }
     return -1;
 }
@@ -581,14 +578,7 @@ void StepsDialog::goTo(int step)
     current = step;
     const TraceStep &shownStep = trace.steps.at(step);
     view->setStep(shownStep, carriedOver(shownStep));
-    QString reason;
-    if (shownStep.match)
-        reason = QStringLiteral("Match at position ") + QString::number(shownStep.alignment) + QStringLiteral(". ");
-    if (!shownStep.why.isEmpty())
-        reason += shownStep.why.at(0).toUpper() + shownStep.why.mid(1) + QLatin1Char('.');
-    if (!shownStep.next && shownStep.why.isEmpty())
-        reason += QStringLiteral("The search ends here.");
-    reasonLabel->setText(reason);
+    reasonLabel->setText(TraceWords::reason(trace, shownStep));
     const int column = tableColumnUsed(shownStep);
     if (column >= 0 && tableView->isVisible()) {
         tableView->selectColumn(column);

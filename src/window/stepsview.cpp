@@ -1,5 +1,6 @@
 #include "stepsview.h"
 #include "stepwords.h"
+#include "tracewords.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -182,7 +183,7 @@ QString StepsView::cellName(Row row, qint64 index) const
     if (index < 0 || index >= text.size())
         return QString();
     QString name = (inMessage ? QStringLiteral("message ") : QStringLiteral("pattern ")) + QString::number(index + 1)
-        + QLatin1Char(' ') + characterWords(text.at(index));
+        + QLatin1Char(' ') + TraceWords::quoted(text.at(index));
     if (!inMessage)
         name += QStringLiteral(" under message ") + QString::number(patternStart() + index + 1);
     const QHash<qint64, Marks> &marks = inMessage ? messageMarks : patternMarks;
@@ -199,7 +200,7 @@ QString StepsView::cellName(Row row, qint64 index) const
             QString word = QStringLiteral("comparison ") + QString::number(order);
             if (inMessage)
                 word += QStringLiteral(" with pattern ") + QString::number(comparison.patternIndex + 1);
-            if (onLowBytes(comparison, message, pattern))
+            if (TraceWords::onLowBytes(comparison, message, pattern))
                 word += QStringLiteral(" (low bytes)");
             words << word + (comparison.equal ? QStringLiteral(": equal") : QStringLiteral(": not equal"));
         }

@@ -39,7 +39,7 @@ public:
     qint64 messageLength() const { return message.size(); }
     qint64 patternLength() const { return pattern.size(); }
     // The message position under pattern index 0.
-    qint64 patternStart() const { return step.alignment - 1; }
+    qint64 patternStart() const { return step.alignment; }
 
     // A cell as a screen reader names it: "message 8 'a', comparison 1 with
     // pattern 4: equal", "pattern 4 'a' under message 8, comparison 1: equal".

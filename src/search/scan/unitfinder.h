@@ -18,17 +18,13 @@ namespace SearchKernels {
 // inside it goes on from there without making those comparisons again; with
 // blocks this long, the question whether a block holds one more equal lane
 // is mostly yes, which the processor predicts well.
-// Without it (one comparison at a time), the naive and Knuth-Morris-Pratt
-// searches take 2.2 (DNA), 2.8 (English) and 2.9 (Greek) times as long, in
-// geometric mean over patterns of 2 to 128 (bench/stringsearch_bench.cpp, the
-// median of three runs each, on one core; g++ 12.2.0, Debian 12, -O3; filter
-// '^(english|dna|greek)/(absent|present)/(naive|kmp)/').
+// Without it: naive and Knuth-Morris-Pratt up to 2.9 times as long (Greek); see docs/bench.md, "Speed devices".
 class UnitFinder
 {
 public:
     UnitFinder(const char16_t *text, qsizetype end, char16_t unit) : text(text), end(end), unit(unit) {}
 
-    // The first p >= from with text[p] == unit, or end; count is told the
+    // The first p >= from with text[p] == unit, or end; observer is told the
     // comparisons a scan one position at a time would make to find it.
     template <typename Observer>
     qsizetype next(qsizetype from, Observer &observer)

@@ -36,9 +36,9 @@ void FiguresTableModel::show(const SideBySideFigures &figures)
 // mark's word tell it without colour too.
 void FiguresTableModel::usePalette(const QPalette &palette)
 {
-    markedBack = blended(palette.color(QPalette::Active, QPalette::Base),
-                         palette.color(QPalette::Active, QPalette::Highlight), 0.25);
-    markedText = readableOn(markedBack, palette.color(QPalette::Active, QPalette::Text));
+    markedBack = AddedWindow::blended(palette.color(QPalette::Active, QPalette::Highlight),
+                                      palette.color(QPalette::Active, QPalette::Base), 0.25);
+    markedText = AddedWindow::readableAgainst(palette.color(QPalette::Active, QPalette::Text), markedBack);
     if (!rows.isEmpty())
         emit dataChanged(index(0, 0), index(int(rows.size()) - 1, 2));
 }

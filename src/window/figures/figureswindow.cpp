@@ -36,7 +36,7 @@ FiguresWindow::FiguresWindow(const QString (&algorithmNames)[3])
     setWindowTitle(tr("Figures of the latest searches"));
     createWidgets();
     nameForAssistiveTools();
-    keepPaletteReadable(this);
+    AddedWindow::keepPaletteReadable(this);
     tableModel->usePalette(palette());
     showFigures(shown);
 }
@@ -101,7 +101,7 @@ void FiguresWindow::createWidgets()
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scrollingArea(page, this), 1);
+    outer->addWidget(AddedWindow::scrollingArea(page, this), 1);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(layout->contentsMargins());
     copyButton = new QPushButton(tr("&Copy all"), this);
@@ -119,18 +119,18 @@ void FiguresWindow::createWidgets()
             [this] { QGuiApplication::clipboard()->setText(copiedText()); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
-    setTabCycle({table, notes, positionLists[0], positionLists[1], positionLists[2], copyButton, closeButton});
+    AddedWindow::setTabCycle({table, notes, positionLists[0], positionLists[1], positionLists[2], copyButton, closeButton});
 }
 
 void FiguresWindow::nameForAssistiveTools()
 {
     setAccessibleName(windowTitle());
-    readsAsItsText(stateLabel, tr("Which figures are in"));
+    AddedWindow::readsAsItsText(stateLabel, tr("Which figures are in"));
     table->setAccessibleName(tr("Figures"));
     table->setAccessibleDescription(tr("A row for each figure, a column for each algorithm's latest search"));
     notes->setAccessibleName(tr("Notes on the figures"));
     for (int i = 0; i < 3; ++i) {
-        readsAsItsText(positionHeadings[i], tr("Matches of %1").arg(names[i]));
+        AddedWindow::readsAsItsText(positionHeadings[i], tr("Matches of %1").arg(names[i]));
         positionLists[i]->setAccessibleName(tr("Match positions, %1").arg(names[i]));
     }
     copyButton->setAccessibleName(tr("Copy all"));
@@ -166,7 +166,7 @@ void FiguresWindow::showFigures(const SearchFigures (&figures)[3])
 void FiguresWindow::showAt(SearchAlgorithm algorithm, const QWidget *near)
 {
     if (!isVisible())
-        placeInsideScreen(this, QSize(wantedWidth, wantedHeight), near);
+        AddedWindow::placeOnScreen(this, QSize(wantedWidth, wantedHeight), near);
     show();
     raise();
     activateWindow();

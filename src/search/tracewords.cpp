@@ -1,0 +1,204 @@
+#include "tracewords.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace TraceWords {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TraceWords", text);
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString hexByte(int byte)
+{
+    return QStringLiteral("0x%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
+
+// "no character", "all 4 characters", "3 characters": what matched before a move.
+QString matchedCharacters(qint64 matched, qint64 m)
+{
+    if (matched == 0)
+        return tr("no character");
+    if (matched == m)
+        return tr("all %1").arg(characters(m));
+    return characters(matched);
+}
+
+QString knuthMorrisPratt(const SearchTrace &trace, const TraceStep &step)
+{
+    const TraceMove &move = step.move;
+    const QString ends = tr("the message ends: the search ends");
+    const QString how = matchedCharacters(move.matched, trace.patternLength);
+    if (move.kind == TraceMove::Kind::ByOne)
+        return tr("no character matched: moves on by one");
+    if (move.kind == TraceMove::Kind::End)
+        return tr("%1 matched, and %2").arg(how, ends);
+    const QString stays = move.kept == 0 ? tr("none stays")
+        : move.kept == 1                 ? tr("1 stays")
+                                         : tr("%1 stay").arg(move.kept);
+    return tr("%1 matched; failure[%2] = %3, so %4 matched and the pattern moves on by %5%6")
+        .arg(how, number(move.matched), number(move.kept), stays, number(move.by),
+             step.next ? QString() : QStringLiteral("; ") + ends);
+}
+
+QString horspool(const TraceStep &step)
+{
+    const TraceMove &move = step.move;
+    QString under = quoted(QChar(move.unit));
+    if (move.unit > 0xff)
+        under += tr(" (low byte %1)").arg(hexByte(move.byte));
+    QString text = tr("%1 is under the pattern's last position; its shift-table entry is %2")
+                       .arg(under, number(move.entry));
+    if (!step.next)
+        text += tr(", which takes the pattern past the message's end: the search ends");
+    return text;
+}
+
+} // namespace
+
+QString quoted(QChar c)
+{
+    switch (c.unicode()) {
+    case ' ':
+        return tr("space");
+    case '\n':
+        return tr("line feed");
+    case '\r':
+        return tr("carriage return");
+    case '\t':
+        return tr("tab");
+    default:
+        break;
+    }
+    if (c.isPrint() && !c.isSpace() && !c.isSurrogate())
+        return QLatin1Char('\'') + c + QLatin1Char('\'');
+    return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+QString characters(qint64 count)
+{
+    return count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+}
+
+QString why(const SearchTrace &trace, const TraceStep &step)
+{
+    switch (step.move.kind) {
+    case TraceMove::Kind::FirstMatch:
+        return tr("the first match: the search stops");
+    case TraceMove::Kind::ByOne:
+    case TraceMove::Kind::End:
+    case TraceMove::Kind::ByFailure:
+    case TraceMove::Kind::ByShift:
+        break;
+    }
+    switch (trace.algorithm) {
+    case SearchAlgorithm::Naive:
+        return step.move.kind == TraceMove::Kind::End ? tr("the last alignment: the search ends")
+                                                      : tr("moves on by one");
+    case SearchAlgorithm::KnuthMorrisPratt:
+        return knuthMorrisPratt(trace, step);
+    case SearchAlgorithm::Horspool:
+        break;
+    }
+    return horspool(step);
+}
+
+QString reason(const SearchTrace &trace, const TraceStep &step)
+{
+    QString text;
+    if (step.match)
+        text = tr("Match at position %1. ").arg(step.alignment + 1);
+    const QString because = why(trace, step);
+    return text + because.at(0).toUpper() + because.mid(1) + QLatin1Char('.');
+}
+
+bool onLowBytes(const TracedComparison &compared, const QString &message, const QString &pattern)
+{
+    return compared.onByte
+        && (message.at(compared.messageIndex).unicode() > 0xff || pattern.at(compared.patternIndex).unicode() > 0xff);
+}
+
+QString comparison(const TracedComparison &compared, const QString &message, const QString &pattern)
+{
+    QString words = tr("message %1 %2 %3 pattern %4 %5")
+                        .arg(number(compared.messageIndex + 1), quoted(message.at(compared.messageIndex)),
+                             compared.equal ? QStringLiteral("=") : QStringLiteral("\u2260"),
+                             number(compared.patternIndex + 1), quoted(pattern.at(compared.patternIndex)));
+    if (onLowBytes(compared, message, pattern))
+        words += tr(" (low bytes)");
+    return words;
+}
+
+QString stepLine(const SearchTrace &trace, const TraceStep &step, const QString &message, const QString &pattern)
+{
+    QStringList comparisons;
+    const qsizetype listed = qMin<qsizetype>(step.compared.size(), comparisonsPerLine);
+    for (qsizetype i = 0; i < listed; ++i)
+        comparisons << comparison(step.compared.at(i), message, pattern);
+    if (step.compared.size() > listed)
+        comparisons << tr("and %1 more").arg(step.compared.size() - listed);
+    QString line = tr("alignment %1: ").arg(step.alignment + 1) + comparisons.join(QStringLiteral(", "));
+    if (step.match)
+        line += tr("; match at %1").arg(step.alignment + 1);
+    return line + QStringLiteral("; ") + why(trace, step);
+}
+
+QString shiftTableKey(int byte, const QString &pattern)
+{
+    for (qsizetype k = 0; k + 1 < pattern.size(); ++k) {
+        const char16_t unit = pattern.at(k).unicode();
+        if ((unit & 0xff) == byte && unit > 0xff)
+            return QStringLiteral("%1 (%2)").arg(hexByte(byte), quoted(QChar(unit)));
+    }
+    return quoted(QChar(byte));
+}
+
+QString table(const SearchTrace &trace, const QString &pattern)
+{
+    if (trace.failure) {
+        QStringList entries;
+        for (qsizetype q = 0; q < trace.failure->size() && q < tableEntriesInWords; ++q)
+            entries << number(trace.failure->at(q));
+        if (trace.failure->size() > tableEntriesInWords)
+            entries << QStringLiteral("\u2026");
+        return tr("failure[q] for q = 0 to %1: ").arg(trace.failure->size() - 1) + entries.join(QStringLiteral(", "));
+    }
+    if (trace.shift) {
+        QStringList entries;
+        for (const auto &[byte, entry] : trace.shift->entries)
+            entries << shiftTableKey(byte, pattern) + QLatin1Char(' ') + number(entry);
+        // At most 256 entries: short enough to read out whole.
+        QString words = tr("shift-table entries: ") + entries.join(QStringLiteral(", "));
+        if (!entries.isEmpty())
+            words += QStringLiteral("; ");
+        return words + tr("any other byte %1").arg(trace.shift->defaultShift);
+    }
+    return QString();
+}
+
+QString kindName(TraceMove::Kind kind)
+{
+    switch (kind) {
+    case TraceMove::Kind::ByOne:
+        return QStringLiteral("by-one");
+    case TraceMove::Kind::ByFailure:
+        return QStringLiteral("by-failure");
+    case TraceMove::Kind::ByShift:
+        return QStringLiteral("by-shift");
+    case TraceMove::Kind::FirstMatch:
+        return QStringLiteral("first-match");
+    case TraceMove::Kind::End:
+        break;
+    }
+    return QStringLiteral("end");
+}
+
+} // namespace TraceWords

@@ -534,17 +534,21 @@ void tst_GrowthCommand::mistakes_data()
 
     const QStringList growth{"--growth", "pattern"};
     const QStringList onCase = growth + QStringList{"--case", "a-only"};
+    const QStringList onRandom = growth + QStringList{"--case", "random-dna"};
     const QStringList messageOnCase{"--growth", "message", "--case", "a-only"};
     QTest::addRow("growth-unknown") << QStringList{"--growth", "sideways", "a.txt"}
                                     << "--growth takes pattern or message, not 'sideways'.";
-    QTest::addRow("patterns-zero") << onCase + QStringList{"--patterns", "0"}
+    QTest::addRow("patterns-zero") << onRandom + QStringList{"--patterns", "0"}
                                    << "--patterns takes a whole number from 1 to 1000, not '0'.";
-    QTest::addRow("patterns-too-many") << onCase + QStringList{"--patterns", "1001"}
+    QTest::addRow("patterns-too-many") << onRandom + QStringList{"--patterns", "1001"}
                                        << "--patterns takes a whole number from 1 to 1000, not '1001'.";
-    QTest::addRow("patterns-word") << onCase + QStringList{"--patterns", "ten"}
+    QTest::addRow("patterns-word") << onRandom + QStringList{"--patterns", "ten"}
                                    << "--patterns takes a whole number from 1 to 1000, not 'ten'.";
-    QTest::addRow("patterns-signed") << onCase + QStringList{"--patterns", "+5"}
+    QTest::addRow("patterns-signed") << onRandom + QStringList{"--patterns", "+5"}
                                      << "--patterns takes a whole number from 1 to 1000, not '+5'.";
+    QTest::addRow("patterns-on-textbook-case") << onCase + QStringList{"--patterns", "3"}
+                                               << "--patterns draws patterns from the message: the case a-only "
+                                                  "brings its own, one at each length.";
     QTest::addRow("patterns-message-growth") << messageOnCase + QStringList{"--patterns", "3"}
                                              << "--patterns goes with --growth pattern: message growth searches "
                                                 "one pattern.";

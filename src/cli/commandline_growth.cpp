@@ -259,6 +259,12 @@ bool CommandLine::readGrowthTexts()
                  .arg(name));
         return false;
     }
+    if (parser.isSet(patternsOption) && growthRequest.generated->makesPatterns()) {
+        fail(QStringLiteral("--patterns draws patterns from the message: the case %1 brings its own, one at each "
+                            "length.")
+                 .arg(name));
+        return false;
+    }
     // With a case, message growth's pattern may still be the user's.
     const QStringList files = parser.positionalArguments();
     const qsizetype wanted = messageGrowth && !patternGiven ? 1 : 0;

@@ -175,9 +175,9 @@ using GrowthProgressReport = std::function<void(const GrowthProgress &)>;
 // One algorithm's figures at one point: each pattern's comparisons and
 // matches counted, then (unless counting only) each pattern timed. stop,
 // where given, is heard inside the counts and between timed runs, never
-// inside one. progress, where given, hears of each step; its pointsDone and
-// pointsInAll are left 0 for the caller's loop to fill. Stopped or out of
-// memory: no figures.
+// inside one. progress, where given, hears of each step; its pointsDone,
+// pointsInAll and point are left 0 for the caller's loop to fill. Stopped or
+// out of memory: figures untouched.
 JobOutcome measureAlgorithm(const GrowthTexts &texts, const GrowthPoint &point, SearchAlgorithm algorithm,
                             const GrowthSettings &settings, AlgorithmGrowth &figures,
                             const std::atomic<bool> *stop = nullptr, const GrowthProgressReport &progress = {});

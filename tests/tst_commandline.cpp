@@ -750,7 +750,7 @@ void tst_CommandLine::traceJson()
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QJsonObject step = steps.at(i).toObject();
             const TraceStep &want = trace.steps.at(i);
-            QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "next", "why"}));
+            QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "move", "next", "why"}));
             QCOMPARE(step.value("alignment").toInteger(-1), want.alignment + 1); // 1-based
             QCOMPARE(step.value("match").toBool(!want.match), want.match);
             QCOMPARE(step.value("next").isNull(), !want.next);

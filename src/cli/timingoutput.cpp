@@ -2,6 +2,7 @@
 // other programs.
 
 #include "timingoutput.h"
+#include "durations.h"
 #include "textheading.h"
 
 #include <QJsonArray>
@@ -139,7 +140,8 @@ std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread
 {
     return [spread, part](const AlgorithmFigures &algorithm) {
         const std::optional<Spread> &value = algorithm.*spread;
-        return value ? QString::number((*value).*part) : QString();
+        // As the window's tool tips give them; the same whatever the locale.
+        return value ? formatDuration((*value).*part, QLocale::c()) : QString();
     };
 }
 
@@ -151,7 +153,7 @@ QByteArray text(const TimingFigures &figures)
         + textHeading(QStringLiteral("Pattern"), figures.patternFile.value_or(QString()),
                       figures.pattern.value_or(QString()), figures.patternLength)
         + QLatin1Char('\n');
-    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run; times in nanoseconds\n\n")
+    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run\n\n")
                .arg(QLatin1String(namesOf(figures.mode).tracedTo),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
 

@@ -8,28 +8,37 @@
 #include "boxevents.h"
 #include "commandline.h"
 #include "consolecapture.h"
+#include "durations.h"
 #include "filebytes.h"
+#include "memorylimit.h"
 #include "modalanswers.h"
 #include "namedfiles.h"
 #include "searchtrace.h"
 #include "tracewords.h"
 #include "stringmatcherprobe.h"
+#include "timingoutput.h"
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +151,10 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void unwritableOutput();
+    void closedPipe_data();
+    void closedPipe();
+    void compareTableTimes_data();
+    void compareTableTimes();
     void namedFilesInWindow_data();
     void namedFilesInWindow();
     void windowReadsNamedFiles();
@@ -584,8 +597,27 @@ void tst_CommandLine::compareText()
         QCOMPARE(positionCells.at(i), want.position == 0 ? QStringLiteral("-") : QString::number(want.position));
         QCOMPARE(comparisonCells.at(i), QString::number(want.comparisons));
     }
-    // Every line of the table as long as the heading, so that the columns line up.
+    // Times as the tool tips give them: three significant figures and a unit.
+    const QRegularExpression readable(QStringLiteral("^([0-9]+ ns|[0-9]\\.[0-9]{2} (µs|ms)|[0-9]{2}\\.[0-9] (µs|ms)"
+                                                     "|[0-9]{3} µs|[0-9]{3,} ms)$"));
     const QStringList lines = table.split(QLatin1Char('\n'));
+    int timeRows = 0;
+    for (const QString &label : {QStringLiteral("Time to first match, median"), QStringLiteral("                     min"),
+                                 QStringLiteral("                     max"), QStringLiteral("Whole search time, median"),
+                                 QStringLiteral("                   min"), QStringLiteral("                   max")}) {
+        for (const QString &line : lines) {
+            if (!line.startsWith(label + QLatin1String("  ")))
+                continue;
+            ++timeRows;
+            const QStringList cells =
+                line.mid(label.size()).split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts);
+            QCOMPARE(cells.size(), expected.size());
+            for (const QString &cell : cells)
+                QVERIFY2(cell == QLatin1String("-") || readable.match(cell).hasMatch(), qPrintable(line));
+        }
+    }
+    QCOMPARE(timeRows, 6);
+    // Every line of the table as long as the heading, so that the columns line up.
     const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^ +Naive +Knuth-Morris-Pratt +Boyer-Moore-Horspool$")));
     QVERIFY2(heading > 0, qPrintable(table));
     for (qsizetype line = heading + 1; line < heading + 11; ++line)
@@ -639,6 +671,86 @@ bool plainIntegers(const QByteArray &json)
     QString outside = QString::fromUtf8(json);
     outside.remove(QRegularExpression(QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\"")));
     return !outside.contains(QRegularExpression(QStringLiteral("[0-9][.eE]|[.eE][0-9]")));
+}
+
+
+// The moves of --trace's JSON (a block of its own: the move of each step as
+// data, beside its sentence).
+
+// The shift-table entry of byte in the JSON's table.
+qint64 shiftEntry(const QJsonObject &table, int byte)
+{
+    for (const QJsonValue &entry : table.value("shift").toArray()) {
+        if (entry.toArray().at(0).toInt(-1) == byte)
+            return entry.toArray().at(1).toInteger(-1);
+    }
+    return table.value("default").toInteger(-1);
+}
+
+// A step's move in the JSON: the core's, field for field, with the fields
+// of its kind and no other, and held to its rule from the JSON's own
+// figures (positions 1-based): how far each kind moves the pattern from
+// what it read, and where that takes the next step.
+void checkMove(const QJsonObject &step, const SearchTrace &trace, const TraceStep &want, const QString &message,
+               const QJsonValue &table)
+{
+    const QJsonObject move = step.value("move").toObject();
+    const TraceMove &wanted = want.move;
+    const QString context = QStringLiteral("%1, alignment %2: %3")
+                                .arg(QLatin1String(namesOf(trace.algorithm).programName))
+                                .arg(want.alignment + 1)
+                                .arg(QString::fromUtf8(QJsonDocument(move).toJson(QJsonDocument::Compact)));
+    QVERIFY2(move.value("kind").toString() == TraceWords::kindName(wanted.kind), qPrintable(context));
+    QVERIFY2(move.value("by").toInteger(-1) == wanted.by, qPrintable(context));
+    const qint64 alignment = step.value("alignment").toInteger(-1);
+    const qint64 by = move.value("by").toInteger(-1);
+    const QJsonValue next = step.value("next");
+    // Where a rule moved the pattern on, the next step stands that far on.
+    const auto movesTo = [&] { return next.isNull() || next.toInteger(-1) == alignment + by; };
+    switch (wanted.kind) {
+    case TraceMove::Kind::ByOne:
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        QVERIFY2(by == 1 && !next.isNull() && movesTo(), qPrintable(context));
+        break;
+    case TraceMove::Kind::ByFailure: {
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kept", "kind", "matched"}), qPrintable(context));
+        const qint64 matched = move.value("matched").toInteger(-1);
+        const qint64 kept = move.value("kept").toInteger(-1);
+        QVERIFY2(matched == wanted.matched && kept == wanted.kept, qPrintable(context));
+        const QJsonArray failure = table.toObject().value("failure").toArray();
+        QVERIFY2(matched >= 1 && matched < failure.size() && kept == failure.at(matched).toInteger(-2),
+                 qPrintable(context));
+        QVERIFY2(by == matched - kept && movesTo(), qPrintable(context));
+        break;
+    }
+    case TraceMove::Kind::ByShift: {
+        QVERIFY2(keysOf(move) == (QStringList{"by", "byte", "entry", "kind", "position", "unit"}), qPrintable(context));
+        const qint64 position = move.value("position").toInteger(-1);
+        const int unit = move.value("unit").toInt(-1);
+        const int byte = move.value("byte").toInt(-1);
+        QVERIFY2(position == wanted.lastPosition + 1 && unit == wanted.unit && byte == wanted.byte
+                     && move.value("entry").toInteger(-1) == wanted.entry,
+                 qPrintable(context));
+        QVERIFY2(position == alignment + trace.patternLength - 1, qPrintable(context));
+        QVERIFY2(unit == message.at(position - 1).unicode() && byte == (unit & 0xff), qPrintable(context));
+        QVERIFY2(move.value("entry").toInteger(-1) == shiftEntry(table.toObject(), byte), qPrintable(context));
+        QVERIFY2(by == move.value("entry").toInteger(-1) && movesTo(), qPrintable(context));
+        break;
+    }
+    case TraceMove::Kind::FirstMatch:
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        QVERIFY2(by == 0 && step.value("match").toBool() && next.isNull(), qPrintable(context));
+        break;
+    case TraceMove::Kind::End:
+        if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt) {
+            QVERIFY2(keysOf(move) == (QStringList{"by", "kind", "matched"}), qPrintable(context));
+            QVERIFY2(move.value("matched").toInteger(-1) == wanted.matched, qPrintable(context));
+        } else {
+            QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        }
+        QVERIFY2(by == 0 && next.isNull(), qPrintable(context));
+        break;
+    }
 }
 
 } // namespace
@@ -768,6 +880,9 @@ void tst_CommandLine::traceJson()
                 QCOMPARE(c.value("equal").toBool(!w.equal), w.equal);
                 QCOMPARE(c.value("on").toString(), w.onByte ? QStringLiteral("byte") : QStringLiteral("unit"));
             }
+            checkMove(step, trace, want, message, table);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
@@ -940,6 +1055,57 @@ Comparisons: 8, every one shown above
 Matches: 1, at 4
 
 )");
+    // The heading once, then each algorithm in turn, its table and totals
+    // around no step at all.
+    QTest::newRow("empty-pattern-three") << QStringList{"--message", "abc", "--pattern", ""}
+                                         << QString::fromUtf8(R"(Message: "abc", 3 characters
+Pattern: "", 0 characters
+Traced to the first match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Naive
+=====
+
+No table: the naive search compares at every alignment in turn, from the left, and moves on by one.
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+Knuth-Morris-Pratt
+==================
+
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters
+that is also their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+  q           0
+  failure[q] -1
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+Boyer-Moore-Horspool
+====================
+
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
+0 for every other byte.
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+)");
 }
 
 // A textbook's trace, to the letter.
@@ -1049,16 +1215,24 @@ void tst_CommandLine::unwritableOutput()
         QSKIP("this system has no /dev/full");
     const QString message = path("message.txt");
     QVERIFY(writeBytes(message, "abracadabra"));
+    // A trace of megabytes, which meets the full disk at its first piece,
+    // long before its end.
+    const QString longMessage = path("long.txt");
+    QVERIFY(writeBytes(longMessage, "abracadabra" + QByteArray(200000, 'x')));
 
     const struct {
         QStringList arguments;
         const char *what;
-    } runs[] = {{{"--compare", "--format", "csv"}, "figures"}, {{"--trace"}, "trace"}, {{"--trace", "--format", "json"}, "trace"}};
+    } runs[] = {{{"--compare", "--format", "csv", message}, "figures"},
+                {{"--trace", message}, "trace"},
+                {{"--trace", "--format", "json", message}, "trace"},
+                {{"--trace", "--all", longMessage}, "trace"},
+                {{"--trace", "--all", "--format", "json", longMessage}, "trace"}};
     for (const auto &run : runs) {
         QProcess program;
         program.setProcessEnvironment(withoutDisplay());
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
-        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{message, "--pattern", "abra"});
+        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{"--pattern", "abra"});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
@@ -1066,6 +1240,267 @@ void tst_CommandLine::unwritableOutput()
                  QStringLiteral("stringsearch: cannot write the %1: ").arg(run.what)
                      + QString::fromLocal8Bit(strerror(ENOSPC)) + QLatin1Char('\n'));
     }
+}
+
+// Pipelines that close, and --compare's times as people read them (a block
+// of their own).
+
+namespace {
+
+// A run of the built program into a pipe that the test reads and closes, as
+// `stringsearch ... | head -3` does.
+struct PipedRun
+{
+    bool ended = false; // by itself or by a signal, before the deadline
+    int signal = 0;     // the signal that ended it; 0 where it exited
+    int status = -1;    // its exit status, where it exited
+    QByteArray read;    // what the reader got before it closed the pipe
+    QByteArray err;
+    qint64 peakKiB = -1; // its largest resident size while the reader read; -1 where never seen
+};
+
+// The largest resident size of the running process pid since it started
+// the program. (A child's ru_maxrss will not do: it counts the test's own
+// pages, which the child shares between fork and exec.)
+qint64 peakResidentKiB(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1; // ended, and not yet reaped
+}
+
+QString describe(const PipedRun &run)
+{
+    return QStringLiteral("%1, signal %2, exit %3, %4 bytes read\nstderr:\n%5")
+        .arg(run.ended ? QStringLiteral("ended") : QStringLiteral("killed at the deadline"))
+        .arg(run.signal)
+        .arg(run.status)
+        .arg(run.read.size())
+        .arg(QString::fromUtf8(run.err));
+}
+
+// The reader takes lines lines, then closes the pipe; with none, the pipe is
+// closed before the program starts, and with -1 read to its end. QProcess
+// reads everything and cannot show a death by signal, hence fork and exec.
+PipedRun runIntoPipe(const QStringList &arguments, int lines, const QString &errFile)
+{
+    PipedRun run;
+    // All the child needs, made before the fork: between fork and exec the
+    // child of a process with threads may only make system calls.
+    QList<QByteArray> argumentBytes{QByteArrayLiteral(STRINGSEARCH_PROGRAM)};
+    for (const QString &argument : arguments)
+        argumentBytes.append(argument.toLocal8Bit());
+    QList<QByteArray> environmentBytes;
+    for (const QString &variable : withoutDisplay().toStringList())
+        environmentBytes.append(variable.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (QByteArray &variable : environmentBytes)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return run;
+    // A pipe of one page, whatever the system's default: what the program
+    // writes before it meets the closed end is then a few pages at most.
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    const int err = ::open(QFile::encodeName(errFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (lines == 0) {
+        ::close(ends[0]);
+        ends[0] = -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        // The default action, as a shell gives it, whatever the test was
+        // started with: an ignored signal would be inherited through exec.
+        std::signal(SIGPIPE, SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(ends[1]);
+    ::close(err);
+    if (pid < 0) {
+        if (ends[0] >= 0)
+            ::close(ends[0]);
+        return run;
+    }
+
+    const QDeadlineTimer deadline(30000);
+    if (ends[0] >= 0) {
+        char chunk[4096];
+        while (lines < 0 || run.read.count('\n') < lines) {
+            pollfd readable{ends[0], POLLIN, 0};
+            if (poll(&readable, 1, int(qMax<qint64>(0, deadline.remainingTime()))) <= 0)
+                break; // the deadline
+            const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break; // the end
+            run.read.append(chunk, got);
+            run.peakKiB = qMax(run.peakKiB, peakResidentKiB(pid));
+        }
+        ::close(ends[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (deadline.hasExpired()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            QFile errors(errFile);
+            run.err = errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
+            return run;
+        }
+        QThread::msleep(5);
+    }
+    run.ended = true;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    QFile errors(errFile);
+    if (errors.open(QIODevice::ReadOnly))
+        run.err = errors.readAll();
+    return run;
+}
+
+} // namespace
+
+void tst_CommandLine::closedPipe_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@message" stands for a file of 300,000 'b'
+    QTest::addColumn<int>("lines");             // read before the pipe closes; 0: closed from the start; -1: all
+    QTest::addColumn<bool>("streams");          // a trace of tens of megabytes, written as it is made
+
+    // 100,000 steps of one comparison for each algorithm: 290 MB of text.
+    QTest::addRow("trace-text") << QStringList{"--trace", "--all", "@message", "--pattern", "a"} << 3 << true;
+    QTest::addRow("trace-json") << QStringList{"--trace", "--all", "--format", "json", "@message", "--pattern", "a"}
+                                << 3 << true;
+    QTest::addRow("trace-one-algorithm")
+        << QStringList{"--trace", "--all", "--algorithm", "naive", "@message", "--pattern", "the"} << 3 << true;
+    // Read to its end, 23 MB: no step is held once written.
+    QTest::addRow("trace-json-whole")
+        << QStringList{"--trace", "--all", "--algorithm", "naive", "--format", "json", "@message", "--pattern", "a"}
+        << -1 << true;
+    QTest::addRow("trace-closed-first") << QStringList{"--trace", "--message", "abc", "--pattern", "b"} << 0 << false;
+    QTest::addRow("compare-closed-first")
+        << QStringList{"--compare", "--runs", "1", "--message", "abracadabra", "--pattern", "abra"} << 0 << false;
+    // The message given as text is in the JSON: more than a pipe holds.
+    QTest::addRow("compare-json-long") << QStringList{"--compare", "--runs", "1", "--format", "json", "--message",
+                                                      QString(120000, QLatin1Char('b')), "--pattern", "abra"}
+                                       << 3 << false;
+}
+
+// A reader that goes away ends the program at once and silently, by
+// SIGPIPE, as it ends other tools: no "cannot write", no exit status of
+// its own. A long trace reaches the reader as it is made, never whole in
+// memory: the program's largest resident size stays near that of a trace of
+// 2,000 steps, where 100,000 steps held whole take some 20 MB more for each
+// algorithm, and their text 97 MB.
+void tst_CommandLine::closedPipe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lines);
+    QFETCH(bool, streams);
+
+    QVERIFY(writeBytes(path("message.txt"), QByteArray(300000, 'b')));
+    arguments.replaceInStrings(QStringLiteral("@message"), path("message.txt"));
+    const PipedRun run = runIntoPipe(arguments, lines, path("errors.txt"));
+    if (lines < 0) {
+        QVERIFY2(run.ended && run.signal == 0 && run.status == 0, qPrintable(describe(run)));
+        QCOMPARE(QJsonDocument::fromJson(run.read).object().value("algorithms").toArray().at(0).toObject()
+                     .value("steps").toArray().size(),
+                 qsizetype(traceLimit));
+    } else {
+        QVERIFY2(run.ended && run.signal == SIGPIPE, qPrintable(describe(run)));
+        QVERIFY2(run.read.count('\n') >= lines, qPrintable(describe(run)));
+    }
+    QCOMPARE(run.err, QByteArray());
+    if (lines != 0)
+        QVERIFY2(run.read.startsWith("Message: ") || run.read.startsWith("{\n"), run.read.left(200).constData());
+    if (!streams)
+        return;
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(UNDER_THREAD_SANITIZER)
+    // Their shadow memory and quarantine say nothing of what the program holds.
+    return;
+#endif
+    // The same program on a trace of 2,000 steps, held where its pipe is full.
+    const PipedRun small = runIntoPipe({"--trace", "--all", "--message", QString(2000, QLatin1Char('b')), "--pattern", "a"},
+                                       3, path("errors.txt"));
+    QVERIFY2(small.ended && small.signal == SIGPIPE && small.peakKiB > 0, qPrintable(describe(small)));
+    constexpr qint64 allowanceKiB = 8 * 1024; // the long message and its copies, the heap's slack
+    QVERIFY2(run.peakKiB > 0 && run.peakKiB <= small.peakKiB + allowanceKiB,
+             qPrintable(QStringLiteral("at most %1 KiB resident: %2 KiB, where a trace of 2,000 steps takes %3 KiB")
+                            .arg(small.peakKiB + allowanceKiB)
+                            .arg(run.peakKiB)
+                            .arg(small.peakKiB)));
+}
+
+void tst_CommandLine::compareTableTimes_data()
+{
+    QTest::addColumn<qint64>("ns");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("nanoseconds") << qint64(999) << "999 ns";
+    QTest::addRow("microseconds") << qint64(1349) << "1.34 µs";
+    QTest::addRow("milliseconds") << qint64(27930724) << "27.9 ms";
+    QTest::addRow("seconds") << qint64(1234567890) << "1234 ms";
+}
+
+// The table gives each time as the tool tips do, three significant figures
+// in ns, µs or ms, and the same in every locale: a point, never a comma, and
+// no grouping; CSV and JSON keep the whole nanoseconds.
+void tst_CommandLine::compareTableTimes()
+{
+    QFETCH(qint64, ns);
+    QFETCH(QString, shown);
+
+    TimingFigures figures;
+    figures.message = QStringLiteral("abracadabra");
+    figures.pattern = QStringLiteral("abra");
+    figures.messageLength = 11;
+    figures.patternLength = 4;
+    figures.mode = SearchMode::AllMatches;
+    figures.runs = 3;
+    AlgorithmFigures naive;
+    naive.name = QStringLiteral("naive");
+    naive.title = QStringLiteral("Naive");
+    naive.matches = 2;
+    naive.firstPosition = 1;
+    naive.firstMatchNs = Spread{ns, ns - 1, ns + 1};
+    naive.totalNs = Spread{2 * ns, ns, 3 * ns};
+    naive.comparisons = 20;
+    figures.algorithms = {naive};
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString table = QString::fromUtf8(formatFigures(figures, FigureFormat::Text));
+    const QByteArray csv = formatFigures(figures, FigureFormat::Csv);
+    const QByteArray json = formatFigures(figures, FigureFormat::Json);
+    QLocale::setDefault(before);
+
+    const QLocale c = QLocale::c();
+    QCOMPARE(tableRow(table, QStringLiteral("Time to first match, median")).join(QLatin1Char(' ')), shown);
+    QCOMPARE(tableRow(table, QStringLiteral("                     min")).join(QLatin1Char(' ')),
+             formatDuration(ns - 1, c));
+    QCOMPARE(tableRow(table, QStringLiteral("Whole search time, median")).join(QLatin1Char(' ')),
+             formatDuration(2 * ns, c));
+    QCOMPARE(tableRow(table, QStringLiteral("                   max")).join(QLatin1Char(' ')),
+             formatDuration(3 * ns, c));
+    QVERIFY2(!table.contains(QStringLiteral("nanoseconds")), qPrintable(table));
+    QVERIFY2(csv.contains(',' + QByteArray::number(ns) + ',' + QByteArray::number(ns - 1) + ','), csv.constData());
+    const QJsonObject spread =
+        QJsonDocument::fromJson(json).object().value("algorithms").toArray().at(0).toObject().value("first_match_ns").toObject();
+    QCOMPARE(spread.value("median").toInteger(-1), ns);
 }
 
 void tst_CommandLine::namedFilesInWindow_data()

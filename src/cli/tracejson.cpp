@@ -16,21 +16,21 @@ QByteArray valueText(const QJsonValue &value)
     return list.mid(1, list.size() - 2);
 }
 
+QByteArray indent(int depth)
+{
+    return QByteArray(depth * indentPerLevel, ' ');
+}
+
 // A member at depth, its key and colon: its value follows, whole or as it
 // comes.
 QByteArray keyOf(const char *key, int depth)
 {
-    return QByteArray(depth * indentPerLevel, ' ') + '"' + key + "\": ";
+    return indent(depth) + '"' + key + "\": ";
 }
 
 QByteArray member(const char *key, const QJsonValue &value, int depth)
 {
     return keyOf(key, depth) + valueText(value);
-}
-
-QByteArray indent(int depth)
-{
-    return QByteArray(depth * indentPerLevel, ' ');
 }
 
 QJsonValue jsonTable(const SearchTrace &trace)

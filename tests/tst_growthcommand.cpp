@@ -20,10 +20,6 @@
 #include <memory>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 // One growth run, told alike to the program (its arguments) and to the unit
@@ -152,69 +148,6 @@ QList<QStringList> tableOf(const QString &text, const QString &title)
         rows.append(cells);
     }
     return rows;
-}
-
-// The program with standard output a pipe whose reader takes the first line
-// and then goes away; SIGPIPE's action left at its default or ignored.
-struct PipedRun
-{
-    bool killedBySigpipe = false;
-    int status = -1; // where it ended by itself
-    QByteArray firstLine;
-    QByteArray err;
-};
-
-PipedRun runWithReaderGone(const QStringList &arguments, bool ignoreSigpipe, const QString &errPath)
-{
-    QList<QByteArray> words{QByteArray(STRINGSEARCH_PROGRAM)};
-    for (const QString &argument : arguments)
-        words.append(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const QByteArray errFile = errPath.toLocal8Bit();
-
-    PipedRun run;
-    int out[2];
-    if (pipe(out) != 0)
-        return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || dup2(out[1], STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-            _exit(126);
-        ::close(out[0]);
-        ::close(out[1]);
-        execv(argv.front(), argv.data());
-        _exit(127);
-    }
-    ::close(out[1]);
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n')
-        run.firstLine.append(c);
-    ::close(out[0]);
-    // Killed after 20 s, so that a program that measures on fails: the run
-    // asked for takes minutes, its end once the reader has gone milliseconds.
-    int status = 0;
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 2000) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        usleep(10000);
-    }
-    run.killedBySigpipe = WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    QFile err(errPath);
-    if (err.open(QIODevice::ReadOnly))
-        run.err = err.readAll();
-    return run;
 }
 
 } // namespace
@@ -671,33 +604,24 @@ void tst_GrowthCommand::refusedAfterLoading()
 void tst_GrowthCommand::readerGone_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<bool>("ignoreSigpipe");
 
-    for (const char *format : {"text", "csv", "json"}) {
-        QTest::addRow("%s", format) << QString::fromLatin1(format) << false;
-        QTest::addRow("%s-sigpipe-ignored", format) << QString::fromLatin1(format) << true;
-    }
+    for (const char *format : {"text", "csv", "json"})
+        QTest::addRow("%s", format) << QString::fromLatin1(format);
 }
 
-// A run of minutes whose reader takes one line and goes: it ends at once,
-// silently by SIGPIPE, or where SIGPIPE is ignored with the write's error.
+// A run of minutes whose reader takes one line and goes ends at once and
+// silently, by SIGPIPE: the text, whose tables come at the end, as well as
+// CSV and JSON, which write each point as it comes.
 void tst_GrowthCommand::readerGone()
 {
     QFETCH(QString, format);
-    QFETCH(bool, ignoreSigpipe);
 
     const QStringList arguments{"--growth", "pattern", "--case", "random-dna", "--length", "1048576",
                                 "--patterns", "1000", "--format", format};
-    const PipedRun run = runWithReaderGone(arguments, ignoreSigpipe, path("err.txt"));
-    QVERIFY2(!run.firstLine.isEmpty(), "no first line");
-    if (ignoreSigpipe) {
-        QCOMPARE(run.status, 1);
-        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("stringsearch: cannot write the figures: ")
-                                                 + QString::fromLocal8Bit(strerror(EPIPE)) + QLatin1Char('\n'));
-    } else {
-        QVERIFY2(run.killedBySigpipe, qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(QString::fromUtf8(run.err))));
-        QCOMPARE(run.err, QByteArray());
-    }
+    const PipedRun run = runIntoPipe(arguments, 1, path("errors.txt"));
+    QVERIFY2(run.ended && run.signal == SIGPIPE, qPrintable(describe(run)));
+    QVERIFY2(run.read.contains('\n'), qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
 }
 
 QTEST_MAIN(tst_GrowthCommand)

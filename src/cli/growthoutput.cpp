@@ -2,7 +2,7 @@
 // as each is measured; tables for people (growthoutput_text.cpp).
 
 #include "growthoutput.h"
-#include "outputtexts.h"
+#include "plainnumbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,8 @@
 #include "durations.h"
 #include "growthoutput.h"
 #include "growthwords.h"
-#include "outputtexts.h"
+#include "textheading.h"
+#include "tracewords.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -72,12 +73,11 @@ QByteArray GrowthOutput::textOpening() const
 {
     QString out;
     if (heading.caseName)
-        out += QStringLiteral("Message: the case %1, %2\n").arg(*heading.caseName, characters(heading.messageLength));
-    else if (heading.message)
-        out += QStringLiteral("Message: \"%1\", %2\n").arg(onOneLine(*heading.message), characters(heading.messageLength));
+        out += QStringLiteral("Message: the case %1, %2\n").arg(*heading.caseName, TraceWords::characters(heading.messageLength));
     else
-        out += QStringLiteral("Message: %1, %2\n").arg(heading.messageFile.value_or(QString()),
-                                                       characters(heading.messageLength));
+        out += textHeading(QStringLiteral("Message"), heading.messageFile.value_or(QString()),
+                           heading.message.value_or(QString()), heading.messageLength)
+            + QLatin1Char('\n');
     if (heading.growth == GrowthKind::Pattern) {
         if (heading.patternsMade)
             out += QStringLiteral("Patterns: the case's own, one at each length\n");
@@ -88,11 +88,9 @@ QByteArray GrowthOutput::textOpening() const
                        .arg(heading.seed);
         out += QStringLiteral("Every search finds every match, so that its cost is that of the whole message.\n");
     } else {
-        if (heading.patternFile)
-            out += QStringLiteral("Pattern: %1, %2\n").arg(*heading.patternFile, characters(heading.patternLength));
-        else
-            out += QStringLiteral("Pattern: \"%1\", %2\n")
-                       .arg(onOneLine(heading.pattern.value_or(QString())), characters(heading.patternLength));
+        out += textHeading(QStringLiteral("Pattern"), heading.patternFile.value_or(QString()),
+                           heading.pattern.value_or(QString()), heading.patternLength)
+            + QLatin1Char('\n');
         out += QStringLiteral("Every search finds every match in the message's first n characters, so that its "
                               "cost is that of all of them.\n");
     }

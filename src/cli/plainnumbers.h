@@ -1,15 +1,12 @@
-#ifndef OUTPUTTEXTS_H
-#define OUTPUTTEXTS_H
+#ifndef PLAINNUMBERS_H
+#define PLAINNUMBERS_H
 
-// What the outputs of --compare and --growth write alike: numbers in full
-// for CSV and JSON, a given text on one line of a heading, a count of
-// characters.
+// Numbers in full for the CSV and JSON of --compare and --growth.
 
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
-#include <QtGlobal>
 
 // The shortest decimal that reads back as the same double, written out in
 // full: no grouping, and no exponent ("2.6e-05") that a reader of CSV or
@@ -29,11 +26,4 @@ private:
     QList<double> numbers;
 };
 
-// A text given on the command line, on one line of a heading: its line ends
-// and tabs written as \n, \r and \t, a backslash as \\.
-QString onOneLine(QString text);
-
-// "1 character", "3 characters".
-QString characters(qint64 count);
-
-#endif // OUTPUTTEXTS_H
+#endif // PLAINNUMBERS_H

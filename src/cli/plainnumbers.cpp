@@ -1,4 +1,4 @@
-#include "outputtexts.h"
+#include "plainnumbers.h"
 
 #include <QLocale>
 
@@ -32,17 +32,4 @@ QByteArray PlainNumbers::written(QByteArray json) const
         json.replace(written, plainNumber(numbers.at(i)).toLatin1());
     }
     return json;
-}
-
-QString onOneLine(QString text)
-{
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }

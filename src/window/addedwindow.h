@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -23,6 +24,8 @@ namespace AddedWindow {
 
 // The least contrast that text keeps to what is behind it: WCAG's 4.5:1.
 inline constexpr double leastContrast = 4.5;
+// What a mark that is not text (a border, a focus frame) keeps: WCAG's 3:1.
+inline constexpr double leastGraphicContrast = 3.0;
 
 // WCAG's contrast ratio of two colours, from 1 (equal) to 21 (black on
 // white), from their relative luminance in sRGB.
@@ -31,6 +34,16 @@ double contrastRatio(const QColor &a, const QColor &b);
 // color, made lighter or darker (hue and saturation kept) until it has at
 // least least contrast to background; color itself where it has.
 QColor readableAgainst(const QColor &color, const QColor &background, double least = leastContrast);
+
+// A colour that text is drawn in and the colour behind it, named: what a
+// view that chooses its colours gives its tests, one for each such pair it
+// draws, so that each can be held to leastContrast under any palette.
+struct DrawnText
+{
+    QString what; // "equal character"
+    QColor text;
+    QColor behind;
+};
 
 // share of a mixed into b: 0 gives b, 1 gives a.
 QColor blended(const QColor &a, const QColor &b, double share);

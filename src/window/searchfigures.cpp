@@ -249,7 +249,7 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
             first = &figures[i];
             continue;
         }
-        sameTexts = sameTexts && figures[i].texts == first->texts;
+        sameTexts = sameTexts && figures[i].textsVersion == first->textsVersion;
         sameMode = sameMode && figures[i].mode == first->mode;
     }
     const bool comparable = sameTexts && sameMode;

@@ -25,52 +25,51 @@ class tst_Counts : public QObject
 private slots:
     void equalTextbook_data();
     void equalTextbook();
+    void randomTexts_data();
     void randomTexts();
+    void stopRaisedBefore_data();
     void stopRaisedBefore();
+    void stopRaisedDuring_data();
     void stopRaisedDuring();
     void stopwatchReadings_data();
     void stopwatchReadings();
     void outOfMemory();
 };
 
+// The cases that tell the algorithms' comparisons apart
+// (testsupport/tellingcases.h), counted as the window and the command line
+// count them.
 void tst_Counts::equalTextbook_data()
 {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("pattern");
-
-    QTest::newRow("overlap-abababa") << "abababa" << "aba";
-    QTest::newRow("none-xyz-q") << "xyz" << "q";
-    QTest::newRow("sentence-fox") << "The quick brown fox jumps over the lazy dog." << "fox";
-    QTest::newRow("sentence-absent") << "The quick brown fox jumps over the lazy dog." << "cat";
-    QTest::newRow("allA-baa") << QString(200, QLatin1Char('a')) << QString("b" + QString(8, QLatin1Char('a')));
-    QTest::newRow("wide-same-byte") << QString(QString("ab") + QChar(0x4E2D) + "c" + QChar(0x012D) + "c")
-                                    << QString(QString(QChar(0x012D)) + "c");
-    QTest::newRow("longer-pattern") << "ab" << "abc";
-    QTest::newRow("empty-pattern") << "abc" << "";
-    QTest::newRow("empty-message") << "" << "a";
+    AlgorithmRows::addTellingCases(CoreAlgorithms::all);
 }
 
 void tst_Counts::equalTextbook()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
 
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        for (const bool all : {true, false}) {
-            const ComparisonTally tally = countComparisons(algorithm, message, pattern, modeOf(all));
-            const Counted textbook = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
-            const QString context = QStringLiteral("%1 (%2)").arg(entryOf(algorithm).name, all ? "all" : "first");
-            QVERIFY2(tally.outcome == JobOutcome::Finished, qPrintable(context));
-            QVERIFY2(tally.comparisons == textbook.comparisons,
-                     qPrintable(context + QStringLiteral(": %1 comparisons, the textbook makes %2")
-                                              .arg(tally.comparisons)
-                                              .arg(textbook.comparisons)));
-        }
-    }
+    const ComparisonTally tally = countComparisons(algorithm->algorithm, message, pattern, modeOf(all));
+    const Counted textbook = algorithm->textbook(message, pattern, all);
+    QCOMPARE(tally.outcome, JobOutcome::Finished);
+    QVERIFY2(tally.comparisons == textbook.comparisons,
+             qPrintable(QStringLiteral("%1 comparisons, the textbook makes %2")
+                            .arg(tally.comparisons)
+                            .arg(textbook.comparisons)));
+}
+
+void tst_Counts::randomTexts_data()
+{
+    AlgorithmRows::addTable(CoreAlgorithms::all);
 }
 
 void tst_Counts::randomTexts()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
+
     const QStringList pieces = {"a", "b", "?", QString(QChar(0x4E2D)), QString(QChar(0x012D))};
     CaseShape shape;
     shape.letters = int(pieces.size());
@@ -79,94 +78,109 @@ void tst_Counts::randomTexts()
     RandomTexts random(20261223u);
     for (int c = 0; c < 500; ++c) {
         const auto [message, pattern] = random.searchCase(pieces, shape);
-        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-            for (const bool all : {true, false}) {
-                const qint64 got = countComparisons(algorithm, message, pattern, modeOf(all)).comparisons;
-                const qint64 want =
-                    entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all).comparisons;
-                QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, %2: %3 comparisons, the textbook makes %4")
-                                                     .arg(c)
-                                                     .arg(entryOf(algorithm).name)
-                                                     .arg(got)
-                                                     .arg(want)));
-            }
-        }
+        const qint64 got = countComparisons(algorithm->algorithm, message, pattern, modeOf(all)).comparisons;
+        const qint64 want = algorithm->textbook(message, pattern, all).comparisons;
+        QVERIFY2(got == want, qPrintable(QStringLiteral("case %1: %2 comparisons, the textbook makes %3")
+                                             .arg(c)
+                                             .arg(got)
+                                             .arg(want)));
     }
+}
+
+void tst_Counts::stopRaisedBefore_data()
+{
+    AlgorithmRows::addTable(CoreAlgorithms::all);
 }
 
 void tst_Counts::stopRaisedBefore()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(bool, all);
+
     const std::atomic<bool> stop{true};
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
-        QCOMPARE(countComparisons(algorithm, "abcabc", "abc", SearchMode::AllMatches, &stop).outcome,
-                 JobOutcome::Stopped);
+    QCOMPARE(countComparisons(algorithm->algorithm, "abcabc", "abc", modeOf(all), &stop).outcome,
+             JobOutcome::Stopped);
 }
 
-// Counts that would take many seconds each (every alignment compares the
-// whole pattern) end once the flag goes up from another thread.
+// Each algorithm's worst case: every alignment compares the whole pattern.
+void tst_Counts::stopRaisedDuring_data()
+{
+    QTest::addColumn<const CoreAlgorithm *>("algorithm");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("naive") << &CoreAlgorithms::naive << QString(4000, QLatin1Char('a')) + QLatin1Char('b');
+    QTest::newRow("horspool") << &CoreAlgorithms::horspool << QLatin1Char('b') + QString(4000, QLatin1Char('a'));
+    QTest::newRow("kmp") << &CoreAlgorithms::knuth << QString(4000, QLatin1Char('a'));
+}
+
+// Counts that would take many seconds each end once the flag goes up from
+// another thread.
 void tst_Counts::stopRaisedDuring()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(QString, pattern);
+
     const QString message(qsizetype(1) << 22, QLatin1Char('a'));
-    const QString worstForNaive = QString(4000, QLatin1Char('a')) + QLatin1Char('b');
-    const QString worstForHorspool = QLatin1Char('b') + QString(4000, QLatin1Char('a'));
-    const QString worstForKnuth = QString(4000, QLatin1Char('a'));
-    const struct {
-        SearchAlgorithm algorithm;
-        QString pattern;
-    } cases[] = {{SearchAlgorithm::Naive, worstForNaive},
-                 {SearchAlgorithm::Horspool, worstForHorspool},
-                 {SearchAlgorithm::KnuthMorrisPratt, worstForKnuth}};
-    for (const auto &c : cases) {
-        std::atomic<bool> stop{false};
-        std::thread raiser([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            stop = true;
-        });
-        // Knuth-Morris-Pratt is linear: repeat it until the flag is seen.
-        ComparisonTally tally;
-        for (int round = 0; round < 100000 && tally.outcome == JobOutcome::Finished; ++round)
-            tally = countComparisons(c.algorithm, message, c.pattern, SearchMode::AllMatches, &stop);
-        raiser.join();
-        QCOMPARE(tally.outcome, JobOutcome::Stopped);
-    }
+    std::atomic<bool> stop{false};
+    std::thread raiser([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop = true;
+    });
+    // Knuth-Morris-Pratt is linear: repeat it until the flag is seen.
+    ComparisonTally tally;
+    for (int round = 0; round < 100000 && tally.outcome == JobOutcome::Finished; ++round)
+        tally = countComparisons(algorithm->algorithm, message, pattern, SearchMode::AllMatches, &stop);
+    raiser.join();
+    QCOMPARE(tally.outcome, JobOutcome::Stopped);
 }
 
+// Which stopwatches a timed search reads, by its outcome.
 void tst_Counts::stopwatchReadings_data()
 {
-    QTest::addColumn<bool>("all");
+    AlgorithmRows::addColumns<CoreAlgorithm>();
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("firstRead");
     QTest::addColumn<bool>("totalRead");
 
-    QTest::newRow("first-found") << false << "na" << true << false;
-    QTest::newRow("all-found") << true << "na" << true << true;
-    QTest::newRow("first-absent") << false << "xyz" << false << true;
-    QTest::newRow("all-absent") << true << "xyz" << false << true;
-    QTest::newRow("first-empty-pattern") << false << "" << true << false;
-    QTest::newRow("first-longer-pattern") << false << "bananabananabanana" << false << true;
+    const struct
+    {
+        const char *name;
+        bool all;
+        QString pattern;
+        bool firstRead;
+        bool totalRead;
+    } cases[] = {
+        {"found", false, "na", true, false},
+        {"found", true, "na", true, true},
+        {"absent", false, "xyz", false, true},
+        {"absent", true, "xyz", false, true},
+        {"empty-pattern", false, "", true, false},
+        {"longer-pattern", false, "bananabananabanana", false, true},
+    };
+    for (const CoreAlgorithm *algorithm : CoreAlgorithms::all) {
+        for (const auto &c : cases)
+            AlgorithmRows::addRow(*algorithm, c.all, c.name) << c.pattern << c.firstRead << c.totalRead;
+    }
 }
 
 void tst_Counts::stopwatchReadings()
 {
+    QFETCH(const CoreAlgorithm *, algorithm);
     QFETCH(bool, all);
     QFETCH(QString, pattern);
     QFETCH(bool, firstRead);
     QFETCH(bool, totalRead);
 
     const QString message = QStringLiteral("banana");
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        QElapsedTimer first;
-        QElapsedTimer total;
-        const TimedSearch search = TimedSearches::run(algorithm, message, pattern, modeOf(all), first, total);
-        const QString context = QString::fromLatin1(entryOf(algorithm).name);
-        QVERIFY2(first.isValid() && total.isValid(), qPrintable(context + ": stopwatches not started"));
-        QVERIFY2((search.firstMatchNs >= 0) == firstRead, qPrintable(context));
-        QVERIFY2((search.totalNs >= 0) == totalRead, qPrintable(context));
-        QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
-        QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
-        const Counted reference = entryOf(algorithm).counted(Implementation::Textbook, message, pattern, all);
-        QCOMPARE(search.matches, entryOf(algorithm).answerFor(reference.positions));
-    }
+    QElapsedTimer first;
+    QElapsedTimer total;
+    const TimedSearch search = TimedSearches::run(algorithm->algorithm, message, pattern, modeOf(all), first, total);
+    QVERIFY2(first.isValid() && total.isValid(), "stopwatches not started");
+    QCOMPARE(search.firstMatchNs >= 0, firstRead);
+    QCOMPARE(search.totalNs >= 0, totalRead);
+    QCOMPARE(search.firstMatchMs(), firstRead ? int(search.firstMatchNs / 1000000) : 0);
+    QCOMPARE(search.totalMs(), totalRead ? int(search.totalNs / 1000000) : 0);
+    QCOMPARE(search.matches, algorithm->answerFor(algorithm->textbook(message, pattern, all).positions));
 }
 
 // A count whose own table or bytes do not fit says so, and the process goes

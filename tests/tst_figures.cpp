@@ -6,9 +6,10 @@
 // count, and the repeats stopped by a newer search, a new text or closing;
 // and counts that must never show for another search than their own.
 
+#include "algorithmrows.h"
+#include "algorithmtable.h"
 #include "boxevents.h"
 #include "consolecapture.h"
-#include "algorithmtable.h"
 #include "figuretables.h"
 
 #include <QAccessible>
@@ -159,6 +160,7 @@ private slots:
     void notRunYet();
     void typedText_data();
     void typedText();
+    void notFoundKeepsLabel_data();
     void notFoundKeepsLabel();
     void tableMarksFewest();
     void tableSaysNotComparable();
@@ -185,17 +187,21 @@ void tst_Figures::notRunYet()
 
 void tst_Figures::typedText_data()
 {
+    AlgorithmRows::addColumns<AlgorithmEntry>();
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<bool>("all");
 
     const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog; the dog sleeps on.");
-    for (const bool all : {false, true}) {
-        const char *mode = all ? "all" : "first";
-        QTest::addRow("%s-the", mode) << sentence << "the" << all;
-        QTest::addRow("%s-dog", mode) << sentence << "dog" << all;
-        QTest::addRow("%s-absent", mode) << sentence << "cat" << all;
-        QTest::addRow("%s-overlap", mode) << "abababab" << "aba" << all;
+    const struct
+    {
+        const char *name;
+        QString message;
+        QString pattern;
+    } cases[] = {{"the", sentence, "the"}, {"dog", sentence, "dog"}, {"absent", sentence, "cat"},
+                 {"overlap", "abababab", "aba"}};
+    for (const auto &c : cases) {
+        AlgorithmRows::add(Algorithms::all, c.name,
+                           [&c](QTestData &row, const AlgorithmEntry &, bool) { row << c.message << c.pattern; });
     }
 }
 
@@ -205,9 +211,10 @@ void tst_Figures::typedText_data()
 // there, over 5 to 1,001 runs, each median between its minimum and maximum.
 void tst_Figures::typedText()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
-    QFETCH(bool, all);
 
     StringMatcher window;
     StringMatcherProbe probe(window);
@@ -218,87 +225,100 @@ void tst_Figures::typedText()
 
     const Counted reference = Algorithms::naive.counted(Implementation::Textbook, message, pattern, all);
     const bool found = !reference.positions.isEmpty();
-    for (int i = 0; i < 3; ++i) {
-        startSearch(window, i);
-        QTRY_VERIFY(!busy(probe));
-        const QString tip = resultOf(probe, i)->toolTip();
-        const QString context = QStringLiteral("%1: %2").arg(algorithm(i).name, tip);
-        QCOMPARE(resultOf(probe, i)->accessibleDescription(), tip);
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(resultOf(probe, i));
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Description), tip);
-
-        const Counted textbook = algorithm(i).counted(Implementation::Textbook, message, pattern, all);
-        QVERIFY2(comparisonsIn(tip) == textbook.comparisons,
-                 qPrintable(context + QStringLiteral("\nwant %1 comparisons").arg(textbook.comparisons)));
-        QVERIFY2(tip.contains(all ? QStringLiteral("all instances") : QStringLiteral("first match")), qPrintable(context));
-        QVERIFY2(tip.contains(found ? QStringLiteral(", found") : QStringLiteral("not found")), qPrintable(context));
-        QCOMPARE(field(tip, QStringLiteral("Matches")), QString::number(reference.positions.size()));
-
-        QVERIFY2(field(tip, QStringLiteral("Searched message"))
-                     == QStringLiteral("typed (%1 characters)").arg(message.size()), qPrintable(context));
-        QVERIFY2(field(tip, QStringLiteral("Searched pattern"))
-                     == QStringLiteral("typed (%1 characters)").arg(pattern.size()), qPrintable(context));
-
-        // Typical times where this search took the same reading, none elsewhere.
-        const bool wholeTimed = all || !found;
-        for (const auto &[heading, wanted] : {std::pair{QStringLiteral("First match, typical"), found},
-                                              std::pair{QStringLiteral("Whole search, typical"), wholeTimed}}) {
-            const QString text = field(tip, heading);
-            QVERIFY2(text.isEmpty() != wanted, qPrintable(context));
-            if (!wanted)
-                continue;
-            const Typical typical = typicalIn(text);
-            QVERIFY2(typical.runs >= 5 && typical.runs <= 1001, qPrintable(context));
-            QVERIFY2(0 <= typical.min && typical.min <= typical.median && typical.median <= typical.max,
-                     qPrintable(context));
-        }
-        QVERIFY2(field(tip, QStringLiteral("Time per comparison")).endsWith(QStringLiteral(" (typical median / comparisons)")),
-                 qPrintable(context));
-
-        const QString wholeSearch = field(tip, QStringLiteral("Whole search, this search"));
-        if (found) {
-            const QString first = field(tip, QStringLiteral("First match, this search"));
-            QVERIFY2(first.endsWith(QStringLiteral(", at position %1").arg(reference.positions.first() + 1)),
-                     qPrintable(context));
-            const int column = algorithm(i).column;
-            QVERIFY2(wholeMsOf(first) == probe.timeTillMatch()[column], qPrintable(context));
-            QVERIFY2(resultOf(probe, i)->text().startsWith(QString::number(wholeMsOf(first)) + " ms\n"),
-                     qPrintable(context));
-            if (all)
-                QVERIFY2(wholeMsOf(wholeSearch) == probe.totalTimeTaken()[column], qPrintable(context));
-            else
-                QVERIFY2(wholeSearch.startsWith(QStringLiteral("not timed")), qPrintable(context));
-        } else {
-            QVERIFY2(field(tip, QStringLiteral("First match, this search")).isEmpty(), qPrintable(context));
-            QVERIFY2(wholeMsOf(wholeSearch) >= 0, qPrintable(context));
-        }
+    {
+        ConsoleSilence quiet;
+        algorithm->runCommand(window);
     }
+    QLabel *result = algorithm->resultIn(probe);
+    QTRY_VERIFY(!busy(probe));
+    const QString tip = result->toolTip();
+    const QString context = QStringLiteral("%1: %2").arg(algorithm->name, tip);
+    QCOMPARE(result->accessibleDescription(), tip);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(result);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Description), tip);
+
+    const Counted textbook = algorithm->textbook(message, pattern, all);
+    QVERIFY2(comparisonsIn(tip) == textbook.comparisons,
+             qPrintable(context + QStringLiteral("\nwant %1 comparisons").arg(textbook.comparisons)));
+    QVERIFY2(tip.contains(all ? QStringLiteral("all instances") : QStringLiteral("first match")), qPrintable(context));
+    QVERIFY2(tip.contains(found ? QStringLiteral(", found") : QStringLiteral("not found")), qPrintable(context));
+    QCOMPARE(field(tip, QStringLiteral("Matches")), QString::number(reference.positions.size()));
+
+    QVERIFY2(field(tip, QStringLiteral("Searched message"))
+                 == QStringLiteral("typed (%1 characters)").arg(message.size()), qPrintable(context));
+    QVERIFY2(field(tip, QStringLiteral("Searched pattern"))
+                 == QStringLiteral("typed (%1 characters)").arg(pattern.size()), qPrintable(context));
+
+    // Typical times where this search took the same reading, none elsewhere.
+    const bool wholeTimed = all || !found;
+    for (const auto &[heading, wanted] : {std::pair{QStringLiteral("First match, typical"), found},
+                                          std::pair{QStringLiteral("Whole search, typical"), wholeTimed}}) {
+        const QString text = field(tip, heading);
+        QVERIFY2(text.isEmpty() != wanted, qPrintable(context));
+        if (!wanted)
+            continue;
+        const Typical typical = typicalIn(text);
+        QVERIFY2(typical.runs >= 5 && typical.runs <= 1001, qPrintable(context));
+        QVERIFY2(0 <= typical.min && typical.min <= typical.median && typical.median <= typical.max,
+                 qPrintable(context));
+    }
+    QVERIFY2(field(tip, QStringLiteral("Time per comparison")).endsWith(QStringLiteral(" (typical median / comparisons)")),
+             qPrintable(context));
+
+    const QString wholeSearch = field(tip, QStringLiteral("Whole search, this search"));
+    if (found) {
+        const QString first = field(tip, QStringLiteral("First match, this search"));
+        QVERIFY2(first.endsWith(QStringLiteral(", at position %1").arg(reference.positions.first() + 1)),
+                 qPrintable(context));
+        const int column = algorithm->column;
+        QVERIFY2(wholeMsOf(first) == probe.timeTillMatch()[column], qPrintable(context));
+        QVERIFY2(result->text().startsWith(QString::number(wholeMsOf(first)) + " ms\n"),
+                 qPrintable(context));
+        if (all)
+            QVERIFY2(wholeMsOf(wholeSearch) == probe.totalTimeTaken()[column], qPrintable(context));
+        else
+            QVERIFY2(wholeSearch.startsWith(QStringLiteral("not timed")), qPrintable(context));
+    } else {
+        QVERIFY2(field(tip, QStringLiteral("First match, this search")).isEmpty(), qPrintable(context));
+        QVERIFY2(wholeMsOf(wholeSearch) >= 0, qPrintable(context));
+    }
+}
+
+void tst_Figures::notFoundKeepsLabel_data()
+{
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    for (const AlgorithmEntry *algorithm : Algorithms::all)
+        QTest::newRow(algorithm->tag) << algorithm;
 }
 
 void tst_Figures::notFoundKeepsLabel()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+
     StringMatcher window;
     StringMatcherProbe probe(window);
     typeInto(probe.messageBox(), QStringLiteral("a needle in a haystack"));
     typeInto(probe.patternBox(), QStringLiteral("needle"));
-    for (int i = 0; i < 3; ++i) {
-        startSearch(window, i);
-        QTRY_VERIFY(!busy(probe));
-        const QString label = resultOf(probe, i)->text();
-        const QString foundTip = resultOf(probe, i)->toolTip();
-        QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
+    QLabel *result = algorithm->resultIn(probe);
+    const auto search = [&window, algorithm] {
+        ConsoleSilence quiet;
+        algorithm->runCommand(window);
+    };
+    search();
+    QTRY_VERIFY(!busy(probe));
+    const QString label = result->text();
+    const QString foundTip = result->toolTip();
+    QVERIFY2(label.endsWith(QStringLiteral("Position: 3")), qPrintable(label));
 
-        probe.patternText() = QStringLiteral("pin");
-        startSearch(window, i);
-        QTRY_VERIFY(!busy(probe));
-        QCOMPARE(resultOf(probe, i)->text(), label);
-        const QString tip = resultOf(probe, i)->toolTip();
-        QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
-        QCOMPARE(field(tip, QStringLiteral("Matches")), QStringLiteral("0"));
-        QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
-        probe.patternText() = QStringLiteral("needle");
-    }
+    probe.patternText() = QStringLiteral("pin");
+    search();
+    QTRY_VERIFY(!busy(probe));
+    QCOMPARE(result->text(), label);
+    const QString tip = result->toolTip();
+    QVERIFY2(tip != foundTip && tip.contains(QStringLiteral("not found")), qPrintable(tip));
+    QCOMPARE(field(tip, QStringLiteral("Matches")), QStringLiteral("0"));
+    QVERIFY2(comparisonsIn(tip) > 0, qPrintable(tip));
 }
 
 // Horspool skips along a message of letters the pattern lacks; naive and

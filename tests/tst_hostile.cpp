@@ -1,6 +1,7 @@
 // Hostile files: whatever bytes a file holds, loading it keeps one character
 // per decoded unit, and every search over it still agrees with std::search.
 
+#include "algorithmrows.h"
 #include "algorithmtable.h"
 #include "consolecapture.h"
 #include "filebytes.h"
@@ -51,38 +52,29 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
     return writeBytes(path, bytes) ? path : QString();
 }
 
-// The three algorithms over the given texts, in both modes.
-void checkAlgorithms(StringMatcher &window, const QString &message, const QString &pattern)
+// The algorithm over the given texts, in the mode.
+void checkAlgorithm(StringMatcher &window, const AlgorithmEntry &algorithm, bool all, const QString &message,
+                    const QString &pattern)
 {
     StringMatcherProbe probe(window);
     ConsoleSilence silence;
-    for (const bool all : {false, true}) {
-        probe.searchAll() = all;
-        const MatchList expected = referenceMatches(message, pattern, all);
-        for (const AlgorithmEntry *algorithm : Algorithms::all)
-            QCOMPARE(algorithm->run(window, message, pattern), algorithm->answerFor(expected));
-    }
+    probe.searchAll() = all;
+    QCOMPARE(algorithm.run(window, message, pattern), algorithm.answerFor(referenceMatches(message, pattern, all)));
 }
 
-// The three search commands over the stored texts, in both modes, and the
-// figures they keep.
-void checkCommands(StringMatcher &window)
+// The algorithm's search command over the stored texts, in the mode, and the
+// figures it keeps.
+void checkCommand(StringMatcher &window, const AlgorithmEntry &algorithm, bool all)
 {
     StringMatcherProbe probe(window);
     ConsoleSilence silence;
-    for (const bool all : {false, true}) {
-        probe.searchAllBox()->setChecked(all);
-        const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);
-        for (const AlgorithmEntry *algorithm : Algorithms::all)
-            probe.matchesFound()[algorithm->column] = probe.matchPosition()[algorithm->column] = 0;
-        QCOMPARE(window.startKnuthSearch(), expected.isEmpty() ? -1 : 0);
-        QCOMPARE(window.startBoyerSearch(), 0);
-        QCOMPARE(window.startNaiveSearch(), 0);
-        for (const AlgorithmEntry *algorithm : Algorithms::all) {
-            QCOMPARE(probe.matchesFound()[algorithm->column], int(expected.size()));
-            QCOMPARE(probe.matchPosition()[algorithm->column], expected.isEmpty() ? 0 : expected.first() + 1);
-        }
-    }
+    probe.searchAllBox()->setChecked(all);
+    const MatchList expected = referenceMatches(probe.messageText(), probe.patternText(), all);
+    probe.matchesFound()[algorithm.column] = probe.matchPosition()[algorithm.column] = 0;
+    // Knuth-Morris-Pratt's command alone returns -1 where it finds nothing.
+    QCOMPARE(algorithm.runCommand(window), &algorithm == &Algorithms::knuth && expected.isEmpty() ? -1 : 0);
+    QCOMPARE(probe.matchesFound()[algorithm.column], int(expected.size()));
+    QCOMPARE(probe.matchPosition()[algorithm.column], expected.isEmpty() ? 0 : expected.first() + 1);
 }
 
 } // namespace
@@ -102,6 +94,7 @@ private:
 // Every file, loaded into each box.
 void tst_Hostile::load_data()
 {
+    AlgorithmRows::addColumns<AlgorithmEntry>();
     QTest::addColumn<QString>("box"); // "message" or "pattern"
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
@@ -112,46 +105,50 @@ void tst_Hostile::load_data()
 // Each file's bytes and the text that loading must store: the Latin-1
 // reading of every byte where they are not valid in the encoding chosen
 // (UTF-8, or the one a byte-order mark names), else the text after the mark.
-// Row names begin with the box.
+// Each file for each algorithm in each mode; the case's name begins with the
+// box.
 void tst_Hostile::files(const char *box)
 {
-    const auto row = [box](const QByteArray &name) -> QTestData & {
-        return QTest::addRow("%s-%s", box, name.constData()) << QString::fromLatin1(box);
+    const auto row = [box](const QByteArray &name, const QByteArray &bytes, const QString &expected) {
+        const QByteArray caseName = box + ('-' + name);
+        AlgorithmRows::add(Algorithms::all, caseName.constData(), [&](QTestData &row, const AlgorithmEntry &, bool) {
+            row << QString::fromLatin1(box) << bytes << expected;
+        });
     };
 
     QByteArray random(4096, '\0');
     QRandomGenerator generator(20240611);
     for (char &byte : random)
         byte = char(generator.bounded(256));
-    row("random-bytes") << random << latin1Reading(random);
+    row("random-bytes", random, latin1Reading(random));
 
-    row("nul-bytes") << QByteArray(1000, '\0') << QString(1000, QChar(0));
-    row("only-lf") << QByteArray(64, '\n') << QString(64, QChar('\n'));
-    row("only-crlf") << QByteArray("\r\n").repeated(32) << QStringLiteral("\r\n").repeated(32);
-    row("only-cr") << QByteArray(64, '\r') << QString(64, QChar('\r'));
-    row("one-character") << QByteArray("x") << QStringLiteral("x");
-    row("empty") << QByteArray() << QString();
+    row("nul-bytes", QByteArray(1000, '\0'), QString(1000, QChar(0)));
+    row("only-lf", QByteArray(64, '\n'), QString(64, QChar('\n')));
+    row("only-crlf", QByteArray("\r\n").repeated(32), QStringLiteral("\r\n").repeated(32));
+    row("only-cr", QByteArray(64, '\r'), QString(64, QChar('\r')));
+    row("one-character", QByteArray("x"), QStringLiteral("x"));
+    row("empty", QByteArray(), QString());
 
     const QByteArray overlong("a/b\xC0\xAF" "c/");
-    row("overlong-c0af") << overlong << latin1Reading(overlong);
+    row("overlong-c0af", overlong, latin1Reading(overlong));
     const QByteArray truncated("5 \xE2\x82\xAC 5 \xE2\x82");
-    row("truncated-e282") << truncated << latin1Reading(truncated);
+    row("truncated-e282", truncated, latin1Reading(truncated));
     const QByteArray surrogate("a\xED\xA0\x80" "b\xED\xA0\x80");
-    row("lone-surrogate-eda080") << surrogate << latin1Reading(surrogate);
+    row("lone-surrogate-eda080", surrogate, latin1Reading(surrogate));
     const QByteArray markThenInvalid("\xEF\xBB\xBF" "ab\xFF");
-    row("utf8-bom-invalid") << markThenInvalid << latin1Reading(markThenInvalid);
+    row("utf8-bom-invalid", markThenInvalid, latin1Reading(markThenInvalid));
 
     const QString wide = QStringLiteral("h\u00e9\u20ac\U0001F600\u0100?") + QChar(0) + QStringLiteral("\r\n\u20ac");
-    row("utf8-multibyte") << wide.toUtf8() << wide;
-    row("utf16le-bom") << QByteArray("\xFF\xFE") + utf16Bytes(wide, false) << wide;
-    row("utf16be-bom") << QByteArray("\xFE\xFF") + utf16Bytes(wide, true) << wide;
+    row("utf8-multibyte", wide.toUtf8(), wide);
+    row("utf16le-bom", QByteArray("\xFF\xFE") + utf16Bytes(wide, false), wide);
+    row("utf16be-bom", QByteArray("\xFE\xFF") + utf16Bytes(wide, true), wide);
     const QByteArray noMark = utf16Bytes(wide, false);
-    row("utf16le-no-bom") << noMark << latin1Reading(noMark);
+    row("utf16le-no-bom", noMark, latin1Reading(noMark));
     const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
     const QByteArray loneSurrogateBytes = QByteArray("\xFF\xFE") + utf16Bytes(loneSurrogates, false);
-    row("utf16le-bom-lone-surrogates") << loneSurrogateBytes << latin1Reading(loneSurrogateBytes);
+    row("utf16le-bom-lone-surrogates", loneSurrogateBytes, latin1Reading(loneSurrogateBytes));
     const QByteArray oddLength = QByteArray("\xFF\xFE") + utf16Bytes(wide, false) + 'x';
-    row("utf16le-bom-odd-length") << oddLength << latin1Reading(oddLength);
+    row("utf16le-bom-odd-length", oddLength, latin1Reading(oddLength));
 
     // UTF-32 values that are not characters: above U+10FFFF, one whose low
     // bits alone make U+10000, and a surrogate.
@@ -159,14 +156,14 @@ void tst_Hostile::files(const char *box)
     QString wideText;
     for (const char32_t value : wideValues)
         wideText += QString::fromUcs4(&value, 1);
-    row("utf32le-bom") << QByteArray("\xFF\xFE\0\0", 4) + utf32Bytes(wideValues, false) << wideText;
-    row("utf32be-bom") << QByteArray("\0\0\xFE\xFF", 4) + utf32Bytes(wideValues, true) << wideText;
+    row("utf32le-bom", QByteArray("\xFF\xFE\0\0", 4) + utf32Bytes(wideValues, false), wideText);
+    row("utf32be-bom", QByteArray("\0\0\xFE\xFF", 4) + utf32Bytes(wideValues, true), wideText);
     for (const char32_t bad : {char32_t(0x110000), char32_t(0x04010000), char32_t(0xD800)}) {
         for (const bool bigEndian : {false, true}) {
             const QByteArray bytes = (bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4))
                                      + utf32Bytes({U'a', bad, U'b'}, bigEndian);
-            row(QStringLiteral("utf32%1-bom-%2").arg(bigEndian ? "be" : "le").arg(uint(bad), 0, 16).toLatin1())
-                << bytes << latin1Reading(bytes);
+            row(QStringLiteral("utf32%1-bom-%2").arg(bigEndian ? "be" : "le").arg(uint(bad), 0, 16).toLatin1(), bytes,
+                latin1Reading(bytes));
         }
     }
 }
@@ -177,6 +174,8 @@ void tst_Hostile::files(const char *box)
 // pattern, messages holding it three times, once, not quite, and none.
 void tst_Hostile::load()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, box);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
@@ -202,16 +201,16 @@ void tst_Hostile::load()
                       expected.left(expected.size() - 1), QString()};
     for (const QString &other : others) {
         if (asMessage)
-            checkAlgorithms(window, expected, other);
+            checkAlgorithm(window, *algorithm, all, expected, other);
         else
-            checkAlgorithms(window, other, expected);
+            checkAlgorithm(window, *algorithm, all, other, expected);
         if (QTest::currentTestFailed()) {
             qInfo("with a %s of %lld units", asMessage ? "pattern" : "message", static_cast<long long>(other.size()));
             return;
         }
     }
     otherText = asMessage ? expected.mid(middle, 2) : expected + expected;
-    checkCommands(window);
+    checkCommand(window, *algorithm, all);
 }
 
 QTEST_MAIN(tst_Hostile)

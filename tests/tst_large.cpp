@@ -2,6 +2,7 @@
 // both modes, finds exactly the occurrences planted in it, and an empty
 // pattern matches at all n + 1 positions.
 
+#include "algorithmrows.h"
 #include "algorithmtable.h"
 #include "consolecapture.h"
 #include "filebytes.h"
@@ -96,12 +97,7 @@ void tst_Large::load(StringMatcher &window)
 
 void tst_Large::algorithms_data()
 {
-    QTest::addColumn<const AlgorithmEntry *>("algorithm");
-    QTest::addColumn<bool>("all");
-    for (const AlgorithmEntry *algorithm : Algorithms::all) {
-        QTest::addRow("%s-first", algorithm->tag) << algorithm << false;
-        QTest::addRow("%s-all", algorithm->tag) << algorithm << true;
-    }
+    AlgorithmRows::addTable(Algorithms::all);
 }
 
 void tst_Large::algorithms()

@@ -2,6 +2,7 @@
 // positions in both modes, their "not found" answers, the Horspool shift table
 // and what they write to the console.
 
+#include "algorithmrows.h"
 #include "algorithmtable.h"
 #include "consolecapture.h"
 #include "randomtexts.h"
@@ -74,6 +75,7 @@ private slots:
     void sizeLine_data();
     void sizeLine();
     void horspoolNoticeHasNoLineEnd();
+    void randomAgainstStdSearch_data();
     void randomAgainstStdSearch();
 };
 
@@ -121,104 +123,103 @@ void tst_Searches::shiftTable()
 // the leftmost of them alone.
 void tst_Searches::positions_data()
 {
+    AlgorithmRows::addColumns<AlgorithmEntry>();
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<MatchList>("expected");
+    const auto add = [](const char *name, const QString &message, const QString &pattern, const MatchList &expected) {
+        AlgorithmRows::add(Algorithms::all, name, [&](QTestData &row, const AlgorithmEntry &, bool) {
+            row << message << pattern << expected;
+        });
+    };
 
-    QTest::newRow("overlap-aaaa") << "aaaa" << "aa" << MatchList{0, 1, 2};
-    QTest::newRow("overlap-abababa") << "abababa" << "aba" << MatchList{0, 2, 4};
-    QTest::newRow("case-lower") << "abcABCabc" << "abc" << MatchList{0, 6};
-    QTest::newRow("case-upper") << "abcABCabc" << "ABC" << MatchList{3};
-    QTest::newRow("case-mixed-none") << "abcABCabc" << "aBc" << MatchList{};
-    QTest::newRow("whole-message") << "abc" << "abc" << MatchList{0};
-    QTest::newRow("at-end") << "xxabc" << "abc" << MatchList{2};
-    QTest::newRow("one-unit-none") << "xyz" << "q" << MatchList{};
-    QTest::newRow("last-unit-only") << "abcd" << "cx" << MatchList{};
-    QTest::newRow("longer-pattern") << "ab" << "abc" << MatchList{};
-    QTest::newRow("longer-same-start") << "aaaa" << "aaaaa" << MatchList{};
+    add("overlap-aaaa", "aaaa", "aa", MatchList{0, 1, 2});
+    add("overlap-abababa", "abababa", "aba", MatchList{0, 2, 4});
+    add("case-lower", "abcABCabc", "abc", MatchList{0, 6});
+    add("case-upper", "abcABCabc", "ABC", MatchList{3});
+    add("case-mixed-none", "abcABCabc", "aBc", MatchList{});
+    add("whole-message", "abc", "abc", MatchList{0});
+    add("at-end", "xxabc", "abc", MatchList{2});
+    add("one-unit-none", "xyz", "q", MatchList{});
+    add("last-unit-only", "abcd", "cx", MatchList{});
+    add("longer-pattern", "ab", "abc", MatchList{});
+    add("longer-same-start", "aaaa", "aaaaa", MatchList{});
 
     // Patterns whose borders decide where the scan resumes after a partial
     // or complete match.
-    QTest::newRow("border-abab") << "abababab" << "abab" << MatchList{0, 2, 4};
-    QTest::newRow("border-abab-fallback") << "abaababab" << "abab" << MatchList{3, 5};
-    QTest::newRow("border-aaa") << "aaaaa" << "aaa" << MatchList{0, 1, 2};
-    QTest::newRow("border-aaa-broken") << "aabaaabaa" << "aaa" << MatchList{3};
-    QTest::newRow("border-abcab") << "abcabcabcab" << "abcab" << MatchList{0, 3, 6};
-    QTest::newRow("border-abcab-fallback") << "ababcabcab" << "abcab" << MatchList{2, 5};
-    QTest::newRow("border-abcab-restart") << "abcaabcab" << "abcab" << MatchList{4};
+    add("border-abab", "abababab", "abab", MatchList{0, 2, 4});
+    add("border-abab-fallback", "abaababab", "abab", MatchList{3, 5});
+    add("border-aaa", "aaaaa", "aaa", MatchList{0, 1, 2});
+    add("border-aaa-broken", "aabaaabaa", "aaa", MatchList{3});
+    add("border-abcab", "abcabcabcab", "abcab", MatchList{0, 3, 6});
+    add("border-abcab-fallback", "ababcabcab", "abcab", MatchList{2, 5});
+    add("border-abcab-restart", "abcaabcab", "abcab", MatchList{4});
 
     // Long enough for the scans' many-at-once blocks and their tails, and a
     // pattern whose first byte shifts it further than those blocks reach.
     MatchList everyOther;
     for (qint32 s = 0; s < 40; s += 2)
         everyOther.append(s);
-    QTest::newRow("blocks-every-other") << QString("ab").repeated(20) << "ab" << everyOther;
-    QTest::newRow("blocks-last-unit") << QString(QString("x").repeated(39) + "y") << "y" << MatchList{39};
+    add("blocks-every-other", QString("ab").repeated(20), "ab", everyOther);
+    add("blocks-last-unit", QString(QString("x").repeated(39) + "y"), "y", MatchList{39});
     const QString farShift = "a" + QString("b").repeated(19) + "c";
-    QTest::newRow("long-shift") << QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b")
-                                << farShift << MatchList{30, 54};
+    add("long-shift", QString(QString("b").repeated(30) + farShift + "bbb" + farShift + "b"), farShift,
+        MatchList{30, 54});
     // Forty-eight distinct units make Horspool's shifts long (up to 47), so
     // its walk reads the next alignment's byte far ahead of the one it tests;
     // near misses that agree with the pattern's last four units and differ
     // further back; and a three-unit pattern that matches at every third unit.
     const QString distinct = QString("0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_");
-    QTest::newRow("long-shifts-distinct")
-        << QString(QString("~").repeated(20) + distinct + "x" + distinct.mid(1) + "~~~~~" + distinct)
-        << distinct << MatchList{20, 121};
-    QTest::newRow("last-four-then-differs")
-        << QString(QString("z").repeated(20) + "xbcdefgh" + "abczefgh" + "zzzzefgh" + "abcdefgh" + "zzz")
-        << "abcdefgh" << MatchList{44};
+    add("long-shifts-distinct",
+        QString(QString("~").repeated(20) + distinct + "x" + distinct.mid(1) + "~~~~~" + distinct), distinct,
+        MatchList{20, 121});
+    add("last-four-then-differs",
+        QString(QString("z").repeated(20) + "xbcdefgh" + "abczefgh" + "zzzzefgh" + "abcdefgh" + "zzz"), "abcdefgh",
+        MatchList{44});
     MatchList everyThird;
     for (qint32 s = 2; s + 3 <= 36; s += 3)
         everyThird.append(s);
-    QTest::newRow("blocks-three-units") << QString("abc").repeated(12) << "cab" << everyThird;
+    add("blocks-three-units", QString("abc").repeated(12), "cab", everyThird);
 
     // An empty pattern occurs before every unit and at the end.
-    QTest::newRow("empty-pattern") << "abc" << "" << MatchList{0, 1, 2, 3};
-    QTest::newRow("empty-pattern-one") << "x" << "" << MatchList{0, 1};
-    QTest::newRow("empty-both") << "" << "" << MatchList{0};
-    QTest::newRow("empty-message") << "" << "a" << MatchList{};
+    add("empty-pattern", "abc", "", MatchList{0, 1, 2, 3});
+    add("empty-pattern-one", "x", "", MatchList{0, 1});
+    add("empty-both", "", "", MatchList{0});
+    add("empty-message", "", "a", MatchList{});
 
     // Positions count UTF-16 code units: a character outside the Basic
     // Multilingual Plane is two.
-    QTest::newRow("astral-after") << QString("x" + grinning + "y") << "y" << MatchList{3};
-    QTest::newRow("astral-pattern") << QString("a" + grinning + "b" + grinning) << grinning
-                                    << MatchList{1, 4};
-    QTest::newRow("astral-high-half") << QString(grinning + grinningBig) << QString(grinning.at(0))
-                                      << MatchList{0, 2};
-    QTest::newRow("astral-low-half-differs") << QString(grinningBig + grinning) << grinning
-                                             << MatchList{2};
+    add("astral-after", QString("x" + grinning + "y"), "y", MatchList{3});
+    add("astral-pattern", QString("a" + grinning + "b" + grinning), grinning, MatchList{1, 4});
+    add("astral-high-half", QString(grinning + grinningBig), QString(grinning.at(0)), MatchList{0, 2});
+    add("astral-low-half-differs", QString(grinningBig + grinning), grinning, MatchList{2});
 
     // Latin-1 bytes 128 to 255 shift and compare like any other.
-    QTest::newRow("latin1-single") << QString("caf" + eAcute + " " + eAcute) << eAcute
-                                   << MatchList{3, 5};
-    QTest::newRow("latin1-first") << QString("z" + eAcute + "z" + eAcute + "z") << QString(eAcute + "z")
-                                  << MatchList{1, 3};
-    QTest::newRow("latin1-high-pair")
-        << QString(eAcute + yDiaeresis + eAcute + yDiaeresis + yDiaeresis)
-        << QString(yDiaeresis + eAcute) << MatchList{1};
-    QTest::newRow("latin1-vs-ascii") << "e" << eAcute << MatchList{};
+    add("latin1-single", QString("caf" + eAcute + " " + eAcute), eAcute, MatchList{3, 5});
+    add("latin1-first", QString("z" + eAcute + "z" + eAcute + "z"), QString(eAcute + "z"), MatchList{1, 3});
+    add("latin1-high-pair", QString(eAcute + yDiaeresis + eAcute + yDiaeresis + yDiaeresis),
+        QString(yDiaeresis + eAcute), MatchList{1});
+    add("latin1-vs-ascii", "e", eAcute, MatchList{});
 
     // Horspool reads each unit as its low byte, so a unit above 255 reads as
     // some byte below it (U+4E2D as '-', U+013F as '?'): where bytes agree and
     // units differ, the units decide, and only real matches count.
-    QTest::newRow("question-between") << QString(zhong + "?" + wen) << "?" << MatchList{1};
-    QTest::newRow("question-none") << QString(zhong + wen) << "?" << MatchList{};
-    QTest::newRow("question-pair") << QString(zhong + "a?a" + wen + "a") << "?a" << MatchList{2};
-    QTest::newRow("wide-other-wide") << QString(wen + zhong) << zhong << MatchList{1};
-    QTest::newRow("wide-after-ascii") << QString("a" + wen + "a" + zhong) << QString("a" + zhong)
-                                      << MatchList{2};
-    QTest::newRow("wide-in-pattern-only") << "a?b" << QString("a" + zhong + "b") << MatchList{};
-    QTest::newRow("astral-other-astral") << QString(grinningBig + grinning) << QString(grinning)
-                                         << MatchList{2};
-    QTest::newRow("low-byte-question") << QString(questionLowByte + "?" + questionLowByte) << "?" << MatchList{1};
-    QTest::newRow("low-byte-wide-pattern") << QString("??" + questionLowByte + "?") << questionLowByte
-                                           << MatchList{2};
-    QTest::newRow("low-byte-hyphen") << QString("a" + zhong + "a-a" + zhong) << "a-" << MatchList{2};
+    add("question-between", QString(zhong + "?" + wen), "?", MatchList{1});
+    add("question-none", QString(zhong + wen), "?", MatchList{});
+    add("question-pair", QString(zhong + "a?a" + wen + "a"), "?a", MatchList{2});
+    add("wide-other-wide", QString(wen + zhong), zhong, MatchList{1});
+    add("wide-after-ascii", QString("a" + wen + "a" + zhong), QString("a" + zhong), MatchList{2});
+    add("wide-in-pattern-only", "a?b", QString("a" + zhong + "b"), MatchList{});
+    add("astral-other-astral", QString(grinningBig + grinning), QString(grinning), MatchList{2});
+    add("low-byte-question", QString(questionLowByte + "?" + questionLowByte), "?", MatchList{1});
+    add("low-byte-wide-pattern", QString("??" + questionLowByte + "?"), questionLowByte, MatchList{2});
+    add("low-byte-hyphen", QString("a" + zhong + "a-a" + zhong), "a-", MatchList{2});
 }
 
 void tst_Searches::positions()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(MatchList, expected);
@@ -226,16 +227,9 @@ void tst_Searches::positions()
 
     StringMatcher window;
     ConsoleCapture console;
-    for (const AlgorithmEntry *algorithm : Algorithms::all) {
-        for (bool all : {false, true}) {
-            const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
-            const MatchList got = run(window, *algorithm, all, message, pattern);
-            QVERIFY2(got == want, qPrintable(QStringLiteral("%1 in %2 mode: got %3, want %4")
-                                                 .arg(algorithm->name)
-                                                 .arg(all ? "all-instances" : "first-match")
-                                                 .arg(describe(got), describe(want))));
-        }
-    }
+    const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
+    const MatchList got = run(window, *algorithm, all, message, pattern);
+    QVERIFY2(got == want, qPrintable(QStringLiteral("got %1, want %2").arg(describe(got), describe(want))));
 }
 
 void tst_Searches::failureTable_data()
@@ -265,18 +259,22 @@ void tst_Searches::failureTable()
 
 void tst_Searches::sizeLine_data()
 {
+    AlgorithmRows::addColumns<AlgorithmEntry>();
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("line");
+    const auto add = [](const char *name, const QString &message, const QString &pattern, const QString &line) {
+        AlgorithmRows::add(Algorithms::all, name, [&](QTestData &row, const AlgorithmEntry &, bool) {
+            row << message << pattern << line;
+        });
+    };
 
-    QTest::newRow("found") << "abcdefghij" << "abc" << "Pattern size is 3 and message size is 10\n";
-    QTest::newRow("not-found") << "xyz" << "q" << "Pattern size is 1 and message size is 3\n";
-    QTest::newRow("empty-both") << "" << "" << "Pattern size is 0 and message size is 0\n";
-    QTest::newRow("longer-pattern") << "ab" << "abcd" << "Pattern size is 4 and message size is 2\n";
-    QTest::newRow("astral") << QString("a" + grinning + "b" + grinning) << grinning
-                            << "Pattern size is 2 and message size is 6\n";
-    QTest::newRow("latin1") << QString(eAcute + eAcute) << eAcute
-                            << "Pattern size is 1 and message size is 2\n";
+    add("found", "abcdefghij", "abc", "Pattern size is 3 and message size is 10\n");
+    add("not-found", "xyz", "q", "Pattern size is 1 and message size is 3\n");
+    add("empty-both", "", "", "Pattern size is 0 and message size is 0\n");
+    add("longer-pattern", "ab", "abcd", "Pattern size is 4 and message size is 2\n");
+    add("astral", QString("a" + grinning + "b" + grinning), grinning, "Pattern size is 2 and message size is 6\n");
+    add("latin1", QString(eAcute + eAcute), eAcute, "Pattern size is 1 and message size is 2\n");
 }
 
 // Each search writes its size line and nothing more to standard error; only
@@ -284,6 +282,8 @@ void tst_Searches::sizeLine_data()
 // output.
 void tst_Searches::sizeLine()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(QString, line);
@@ -291,17 +291,12 @@ void tst_Searches::sizeLine()
     StringMatcher window;
     ConsoleCapture console;
     const std::string horspoolOut = pattern.size() > message.size() ? "Pattern not found!" : "";
-    for (const AlgorithmEntry *algorithm : Algorithms::all) {
-        for (bool all : {false, true}) {
-            run(window, *algorithm, all, message, pattern);
-            const std::string err = console.takeErr();
-            const std::string out = console.takeOut();
-            QVERIFY2(err == line.toStdString(),
-                     qPrintable(QStringLiteral("%1 wrote \"%2\" to standard error")
-                                    .arg(algorithm->name, escaped(QString::fromStdString(err)))));
-            QCOMPARE(out, algorithm == &Algorithms::horspool ? horspoolOut : std::string());
-        }
-    }
+    run(window, *algorithm, all, message, pattern);
+    const std::string err = console.takeErr();
+    const std::string out = console.takeOut();
+    QVERIFY2(err == line.toStdString(), qPrintable(QStringLiteral("wrote \"%1\" to standard error")
+                                                       .arg(escaped(QString::fromStdString(err)))));
+    QCOMPARE(out, algorithm == &Algorithms::horspool ? horspoolOut : std::string());
 }
 
 void tst_Searches::horspoolNoticeHasNoLineEnd()
@@ -313,15 +308,36 @@ void tst_Searches::horspoolNoticeHasNoLineEnd()
     QCOMPARE(console.takeOut(), std::string("Pattern not found!Pattern not found!"));
 }
 
+void tst_Searches::randomAgainstStdSearch_data()
+{
+    AlgorithmRows::addTable(Algorithms::all);
+}
+
 // Random texts over a few small alphabets, each holding some of: ASCII, '?', a
 // Latin-1 letter above 127, a unit above 255 and a surrogate pair. Short texts
 // make matches, overlaps, empty texts and too-long patterns common; patterns
 // cut from the message may split a surrogate pair.
 void tst_Searches::randomAgainstStdSearch()
 {
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(bool, all);
+
     const QStringList pieces = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("?"),
                                 eAcute, zhong, grinning, grinningBig};
-    const int pieceCount = int(pieces.size());
+    // One case in six is long, over a wider alphabet, for the scans'
+    // many-at-once blocks and long shifts.
+    CaseShape shortCase;
+    shortCase.letters = 3;
+    shortCase.messageBelow = 24;
+    shortCase.shortestPattern = 0;
+    shortCase.cutBelow = 6;
+    shortCase.madeUpBelow = 7;
+    CaseShape longCase;
+    longCase.letters = int(pieces.size());
+    longCase.messageBelow = 300;
+    longCase.shortestPattern = 0;
+    longCase.cutBelow = 48;
+    longCase.madeUpBelow = 12;
 
     RandomTexts random(20240611u);
 
@@ -330,41 +346,15 @@ void tst_Searches::randomAgainstStdSearch()
     int withMatches = 0;
     const int cases = 4000;
     for (int c = 0; c < cases; ++c) {
-        // One case in six is long, over a wider alphabet, for the scans'
-        // many-at-once blocks and long shifts.
-        const bool longCase = random.below(6) == 0;
-        QStringList alphabet; // a piece may come twice, and so more often
-        const int letters = longCase ? 2 + random.below(pieceCount - 1) : 2 + random.below(2);
-        while (alphabet.size() < letters)
-            alphabet.append(pieces[random.below(pieceCount)]);
-
-        const QString message = random.text(alphabet, random.below(longCase ? 300 : 24));
-        QString pattern;
-        if (random.below(3) == 0 && !message.isEmpty()) {
-            // A piece of the message, so that most of these cases match.
-            const int from = random.below(int(message.size()));
-            pattern = message.mid(from, random.below(longCase ? 48 : 6));
-        } else {
-            pattern = random.text(alphabet, random.below(longCase ? 12 : 7));
-        }
-
+        const auto [message, pattern] = random.searchCase(pieces, random.below(6) == 0 ? longCase : shortCase);
         const MatchList expected = referenceMatches(message, pattern, true);
         if (!expected.isEmpty())
             ++withMatches;
-        for (const AlgorithmEntry *algorithm : Algorithms::all) {
-            for (bool all : {false, true}) {
-                const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
-                const MatchList got = run(window, *algorithm, all, message, pattern);
-                QVERIFY2(got == want,
-                         qPrintable(QStringLiteral("case %1, %2 in %3 mode, message \"%4\", pattern "
-                                                   "\"%5\": got %6, want %7")
-                                        .arg(c)
-                                        .arg(algorithm->name)
-                                        .arg(all ? "all-instances" : "first-match")
-                                        .arg(escaped(message), escaped(pattern), describe(got),
-                                             describe(want))));
-            }
-        }
+        const MatchList want = algorithm->answerFor(all ? expected : expected.mid(0, 1));
+        const MatchList got = run(window, *algorithm, all, message, pattern);
+        QVERIFY2(got == want, qPrintable(QStringLiteral("case %1, message \"%2\", pattern \"%3\": got %4, want %5")
+                                             .arg(c)
+                                             .arg(escaped(message), escaped(pattern), describe(got), describe(want))));
         console.takeErr();
         console.takeOut();
     }

@@ -3,6 +3,8 @@
 // and a failed allocation during the repeats, and the program's own searches
 // repeated, whose figures must exist and hang together whatever they read.
 
+#include "algorithmrows.h"
+#include "corealgorithms.h"
 #include "typicaltimes.h"
 
 #include <QtTest>
@@ -216,25 +218,28 @@ void tst_TypicalTimes::stopFromAnotherThread()
 
 void tst_TypicalTimes::ownSearches_data()
 {
-    QTest::addColumn<int>("algorithm");
-    QTest::addColumn<bool>("all");
+    AlgorithmRows::addColumns<CoreAlgorithm>();
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("found");
 
     const QString sentence = QStringLiteral("It was the best of times, it was the worst of times, "
                                             "it was the age of wisdom, it was the age of foolishness");
-    const char *names[] = {"naive", "knuth", "horspool"};
-    for (int algorithm = 0; algorithm < 3; ++algorithm) {
-        for (const bool all : {false, true}) {
-            const char *mode = all ? "all" : "first";
-            QTest::addRow("%s-%s-found", names[algorithm], mode)
-                << algorithm << all << sentence << QStringLiteral("the age") << true;
-            QTest::addRow("%s-%s-absent", names[algorithm], mode)
-                << algorithm << all << sentence << QStringLiteral("the ages") << false;
-            QTest::addRow("%s-%s-longer", names[algorithm], mode)
-                << algorithm << all << QStringLiteral("ab") << QStringLiteral("abc") << false;
-        }
+    const struct
+    {
+        const char *name;
+        QString message;
+        QString pattern;
+        bool found;
+    } cases[] = {
+        {"found", sentence, QStringLiteral("the age"), true},
+        {"absent", sentence, QStringLiteral("the ages"), false},
+        {"longer", QStringLiteral("ab"), QStringLiteral("abc"), false},
+    };
+    for (const auto &c : cases) {
+        AlgorithmRows::add(CoreAlgorithms::all, c.name, [&c](QTestData &row, const CoreAlgorithm &, bool) {
+            row << c.message << c.pattern << c.found;
+        });
     }
 }
 
@@ -243,14 +248,13 @@ void tst_TypicalTimes::ownSearches_data()
 // themselves are the machine's and are not checked.
 void tst_TypicalTimes::ownSearches()
 {
-    QFETCH(int, algorithm);
+    QFETCH(const CoreAlgorithm *, algorithm);
     QFETCH(bool, all);
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(bool, found);
 
-    const RepeatedTimes repeated = repeatSearch(SearchAlgorithm(algorithm), message, pattern,
-                                                all ? SearchMode::AllMatches : SearchMode::FirstMatch, someRule);
+    const RepeatedTimes repeated = repeatSearch(algorithm->algorithm, message, pattern, modeOf(all), someRule);
     QCOMPARE(repeated.outcome, JobOutcome::Finished);
     QVERIFY2(repeated.runs >= 5 && repeated.runs <= 1001, qPrintable(QString::number(repeated.runs)));
     QCOMPARE(bool(repeated.firstMatchNs), found);

@@ -3,9 +3,12 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QtTest>
 
+// Two kinds of child: the test binary itself, and the built program.
+//
 // Runs the current test function and data row again, alone, in a child
 // process of the same test binary with an environment variable set, for the
 // cases a test cannot bring about in its own process without risk to the rest
@@ -79,5 +82,56 @@ inline ChildRun runInChild(const char *variable,
                                                     : QStringLiteral("died, or hung and was killed"),        \
                                      childRun.output)));                                                     \
     } while (false)
+
+// The built program, run as a user runs it, by the tests that are given its
+// path as STRINGSEARCH_PROGRAM (tests/CMakeLists.txt).
+struct ProgramRun
+{
+    bool ended = false; // by itself, with an exit status
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The environment of a machine with no display at all.
+inline QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QString());
+    return environment;
+}
+
+#ifdef STRINGSEARCH_PROGRAM
+// Killed after a minute, so that a program that hangs fails its test.
+inline ProgramRun runProgram(const QStringList &arguments, const QString &directory = QString(),
+                             const QProcessEnvironment &environment = withoutDisplay())
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    if (!directory.isEmpty())
+        program.setWorkingDirectory(directory);
+    program.start(QStringLiteral(STRINGSEARCH_PROGRAM), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(60000))
+        program.kill();
+    program.waitForFinished();
+    run.ended = program.exitStatus() == QProcess::NormalExit;
+    run.status = program.exitCode();
+    run.out = program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    return run;
+}
+#endif
+
+// The run, for a failure message.
+inline QString describe(const ProgramRun &run)
+{
+    return QStringLiteral("exit %1%2\nstdout:\n%3\nstderr:\n%4")
+        .arg(run.status)
+        .arg(run.ended ? QString() : QStringLiteral(" (killed)"), QString::fromUtf8(run.out),
+             QString::fromUtf8(run.err));
+}
 
 #endif // CHILDPROCESS_H

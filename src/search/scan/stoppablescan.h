@@ -56,12 +56,14 @@ struct ScanInputs
     std::unique_ptr<int[]> failure;
 };
 
-// The inputs of algorithm's scan of message and pattern, made a stretch at a
-// time; nothing for the naive search, nor for Horspool where the pattern is
-// longer than the message, as the timed search makes none then. Needs m >= 1.
-// Throws ScanStopped, and std::bad_alloc where the bytes or the table do not fit.
+// The inputs of algorithm's scan of message and pattern, made pieceUnits
+// units at a time (the program's are a stretch; the tests try small pieces
+// across their boundaries); nothing for the naive search, nor for Horspool
+// where the pattern is longer than the message, as the timed search makes
+// none then. Needs m >= 1 and pieceUnits >= 1. Throws ScanStopped, and
+// std::bad_alloc where the bytes or the table do not fit.
 ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                       const StopFlag &stop);
+                       const StopFlag &stop, qsizetype pieceUnits = StopFlag::stretch);
 
 // The program's scan of algorithm over message and pattern with observer,
 // given prepareScan's inputs; onMatch as the scans take it. Needs m >= 1.

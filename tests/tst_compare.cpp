@@ -1,0 +1,372 @@
+// --compare, run as a user runs it: the built program in a child process
+// with no display, in its three formats, held against the window's own
+// presenters and the textbook comparison counts.
+
+#include "algorithmtable.h"
+#include "childprocess.h"
+#include "consolecapture.h"
+#include "filebytes.h"
+#include "modalanswers.h"
+#include "namedfiles.h"
+#include "stringmatcherprobe.h"
+
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// A number as CSV and JSON write it: digits, perhaps a point and more
+// digits; no exponent, grouping or sign.
+const QRegularExpression plainDecimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+
+// One algorithm's figures as the window shows them, and as the textbook
+// version of the algorithm counts them.
+struct Expected
+{
+    const char *name; // in the comparison's figures
+    int matches = 0;
+    int position = 0; // 1-based, 0 where nothing was found
+    qint64 comparisons = 0;
+};
+
+// The text table's row of that label, split into its cells.
+QStringList tableRow(const QString &table, const QString &label)
+{
+    for (const QString &line : table.split(QLatin1Char('\n'))) {
+        if (line.startsWith(label + QLatin1String("  ")))
+            return line.mid(label.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_Compare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void compareJson_data() { compareCases(); }
+    void compareJson();
+    void compareCsv_data() { compareCases(); }
+    void compareCsv();
+    void compareText_data() { compareCases(); }
+    void compareText();
+    void compareMessageAsText();
+
+private:
+    // The texts that --compare is run on, in files, with what they must give.
+    struct Comparison
+    {
+        QString messageFile;
+        QString patternFile;
+        QStringList arguments;    // of --compare, naming the row's texts and mode
+        QList<Expected> expected; // the window's figures, by algorithm in its order
+    };
+    void compareCases();
+    void prepareComparison(Comparison &comparison);
+
+    QString path(const char *name) const { return directory->filePath(QString::fromLatin1(name)); }
+    std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
+};
+
+void tst_Compare::initTestCase()
+{
+    dropOffscreenDialogNoise();
+}
+
+void tst_Compare::init()
+{
+    directory = std::make_unique<QTemporaryDir>();
+    QVERIFY2(directory->isValid(), qPrintable(directory->errorString()));
+}
+
+// The texts and modes that each of --compare's formats is run on.
+void tst_Compare::compareCases()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("patternAsText"); // --pattern, not a file
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("position"); // 1-based; 0 where nothing is found
+    QTest::addColumn<int>("messageLength");
+
+    QTest::newRow("found-once") << QByteArray("abracadabra") << QByteArray("cad") << false << false << 1 << 5 << 11;
+    QTest::newRow("found-once-all") << QByteArray("abracadabra") << QByteArray("cad") << false << true << 1 << 5 << 11;
+    QTest::newRow("several-first") << QByteArray("abracadabra") << QByteArray("abra") << false << false << 1 << 1 << 11;
+    QTest::newRow("several-all") << QByteArray("abracadabra") << QByteArray("abra") << true << true << 2 << 1 << 11;
+    QTest::newRow("overlapping-all") << QByteArray("xaaaa") << QByteArray("aa") << false << true << 3 << 2 << 5;
+    QTest::newRow("not-found") << QByteArray("abracadabra") << QByteArray("abd") << false << true << 0 << 0 << 11;
+    QTest::newRow("not-found-first") << QByteArray("abracadabra") << QByteArray("abd") << true << false << 0 << 0 << 11;
+    QTest::newRow("empty-pattern-first") << QByteArray("abc") << QByteArray() << true << false << 1 << 1 << 3;
+    QTest::newRow("empty-pattern-all") << QByteArray("abc") << QByteArray() << true << true << 4 << 1 << 3;
+    QTest::newRow("empty-pattern-file") << QByteArray("abc") << QByteArray() << false << true << 4 << 1 << 3;
+    QTest::newRow("longer-pattern") << QByteArray("abc") << QByteArray("abcd") << false << true << 0 << 0 << 3;
+    QTest::newRow("empty-message") << QByteArray() << QByteArray("a") << false << true << 0 << 0 << 0;
+    // A pattern that reads as one of the toolkit's window options is still the pattern.
+    QTest::newRow("pattern-like-an-option") << QByteArray("a -title b -title") << QByteArray("-title") << true << true
+                                            << 2 << 3 << 17;
+    QTest::newRow("line-end-in-pattern") << QByteArray("one\ntwo\n") << QByteArray("\ntw") << true << true << 1 << 4 << 8;
+    // Not UTF-8, so one character per byte: "é" is one character.
+    QTest::newRow("latin1-fallback") << QByteArray("caf\xe9 cr\xe8me caf\xe9") << QByteArray("caf\xe9") << false
+                                     << true << 2 << 1 << 15;
+    // Two comparisons over 100,000 characters: 0.00002 per character, a
+    // plain decimal, never "2e-05".
+    QTest::newRow("few-per-character") << QByteArray("ab") + QByteArray(99998, 'x') << QByteArray("ab") << true
+                                       << false << 1 << 1 << 100000;
+    // "€" is above 255: Horspool confirms on the code units.
+    QTest::newRow("beyond-latin1") << QByteArray("a\xe2\x82\xac" "b\xe2\x82\xac") << QByteArray("\xe2\x82\xac")
+                                   << true << true << 2 << 2 << 4;
+}
+
+// Each format from the same texts, held against the window's figures and the
+// textbook's comparison counts. Here: the row's texts written to files (the
+// pattern only where it is no --pattern), the window's figures for them in
+// the row's mode, checked against the row, and --compare's arguments.
+void tst_Compare::prepareComparison(Comparison &comparison)
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, patternAsText);
+    QFETCH(bool, all);
+    QFETCH(int, matches);
+    QFETCH(int, position);
+    QFETCH(int, messageLength);
+
+    const QString messageFile = comparison.messageFile = path("message.txt");
+    const QString patternFile = comparison.patternFile = path("pattern.txt");
+    QVERIFY(writeBytes(messageFile, message));
+    if (!patternAsText)
+        QVERIFY(writeBytes(patternFile, pattern));
+
+    QList<Expected> &expected = comparison.expected;
+    // The window, with the same texts loaded and the same mode.
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    loadNamedFiles(window, patternAsText ? QStringList{messageFile} : QStringList{messageFile, patternFile});
+    if (patternAsText)
+        probe.patternText() = QString::fromUtf8(pattern);
+    QCOMPARE(probe.messageText().size(), qsizetype(messageLength));
+    probe.searchAllBox()->setChecked(all);
+    {
+        const ConsoleSilence quiet;
+        window.startNaiveSearch();
+        window.startKnuthSearch();
+        window.startBoyerSearch();
+    }
+    for (const AlgorithmEntry *algorithm : Algorithms::all) {
+        Expected figures;
+        figures.name = namesOf(algorithm->algorithm).programName;
+        figures.matches = probe.matchesFound()[algorithm->column];
+        figures.position = probe.matchPosition()[algorithm->column];
+        figures.comparisons =
+            algorithm->counted(Implementation::Textbook, probe.messageText(), probe.patternText(), all)
+                .comparisons;
+        QCOMPARE(figures.matches, matches);
+        QCOMPARE(figures.position, position);
+        expected.append(figures);
+    }
+
+    QStringList &arguments = comparison.arguments;
+    arguments = QStringList{"--compare", messageFile};
+    if (all)
+        arguments.append(QStringLiteral("--all"));
+    if (patternAsText)
+        arguments << QStringLiteral("--pattern") << QString::fromUtf8(pattern);
+    else
+        arguments.append(patternFile);
+}
+
+// JSON: every field.
+void tst_Compare::compareJson()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, patternAsText);
+    QFETCH(bool, all);
+    QFETCH(int, messageLength);
+
+    const ProgramRun run = runProgram(comparison.arguments + QStringList{"--format", "json", "--runs", "3"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + run.out));
+    QVERIFY(document.isObject());
+    const QJsonObject top = document.object();
+    QCOMPARE(top.value("message_file").toString(), comparison.messageFile);
+    if (patternAsText) {
+        QVERIFY(top.value("pattern_file").isNull());
+        QCOMPARE(top.value("pattern").toString(), QString::fromUtf8(pattern));
+    } else {
+        QCOMPARE(top.value("pattern_file").toString(), comparison.patternFile);
+        QVERIFY(!top.contains("pattern"));
+    }
+    QCOMPARE(top.value("message_length").toInteger(-1), qint64(messageLength));
+    QCOMPARE(top.value("pattern_length").toInteger(-1), qint64(QString::fromUtf8(pattern).size()));
+    QCOMPARE(top.value("mode").toString(), all ? QStringLiteral("all") : QStringLiteral("first"));
+    QCOMPARE(top.value("runs").toInteger(-1), qint64(3));
+    const QJsonArray algorithms = top.value("algorithms").toArray();
+    QCOMPARE(algorithms.size(), expected.size());
+    // As written: a plain decimal, or null.
+    const QRegularExpression perCharacter(QStringLiteral("\"comparisons_per_character\": ([^,\n]*)"));
+    for (QRegularExpressionMatchIterator it = perCharacter.globalMatch(QString::fromUtf8(run.out)); it.hasNext();) {
+        const QString written = it.next().captured(1);
+        QVERIFY2(plainDecimal.match(written).hasMatch() || written == QLatin1String("null"), qPrintable(written));
+    }
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QJsonObject figures = algorithms.at(i).toObject();
+        const Expected &want = expected.at(i);
+        QCOMPARE(figures.value("name").toString(), QString::fromLatin1(want.name));
+        QCOMPARE(figures.value("matches").toInteger(-1), qint64(want.matches));
+        if (want.position == 0) {
+            QVERIFY(figures.value("first_position").isNull());
+            QVERIFY(figures.value("first_match_ns").isNull());
+        } else {
+            QCOMPARE(figures.value("first_position").toInteger(-1), qint64(want.position));
+        }
+        QCOMPARE(figures.value("comparisons").toInteger(-1), want.comparisons);
+        if (messageLength == 0)
+            QVERIFY(figures.value("comparisons_per_character").isNull());
+        else
+            QCOMPARE(figures.value("comparisons_per_character").toDouble(-1),
+                     double(want.comparisons) / messageLength);
+        // A search that stops at its first match has no whole-search time.
+        const bool stoppedAtMatch = !all && want.position != 0;
+        QCOMPARE(figures.value("total_ns").isNull(), stoppedAtMatch);
+        for (const char *time : {"first_match_ns", "total_ns"}) {
+            if (figures.value(time).isNull())
+                continue;
+            const QJsonObject spread = figures.value(time).toObject();
+            const qint64 min = spread.value("min").toInteger(-1);
+            const qint64 median = spread.value("median").toInteger(-1);
+            const qint64 max = spread.value("max").toInteger(-1);
+            QVERIFY2(0 <= min && min <= median && median <= max, time);
+        }
+    }
+}
+
+// CSV: the header, then a row per algorithm, empty cells for what is not there.
+void tst_Compare::compareCsv()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(bool, all);
+    QFETCH(int, messageLength);
+
+    const ProgramRun run = runProgram(comparison.arguments + QStringList{"--format", "csv"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString()); // ends with a line end
+    QCOMPARE(lines.size(), 1 + expected.size());
+    QCOMPARE(lines.at(0), QStringLiteral("algorithm,matches,first_position,first_match_ns_median,"
+                                         "first_match_ns_min,first_match_ns_max,total_ns_median,total_ns_min,"
+                                         "total_ns_max,comparisons,comparisons_per_character"));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
+        const Expected &want = expected.at(i);
+        QCOMPARE(cells.size(), 11);
+        QCOMPARE(cells.at(0), QString::fromLatin1(want.name));
+        QCOMPARE(cells.at(1), QString::number(want.matches));
+        QCOMPARE(cells.at(2), want.position == 0 ? QString() : QString::number(want.position));
+        for (int cell = 3; cell <= 5; ++cell)
+            QCOMPARE(cells.at(cell).isEmpty(), want.position == 0);
+        for (int cell = 6; cell <= 8; ++cell)
+            QCOMPARE(cells.at(cell).isEmpty(), !all && want.position != 0);
+        QCOMPARE(cells.at(9), QString::number(want.comparisons));
+        if (messageLength == 0)
+            QCOMPARE(cells.at(10), QString());
+        else
+            QCOMPARE(cells.at(10).toDouble(), double(want.comparisons) / messageLength);
+        QVERIFY2(cells.at(10).isEmpty() || plainDecimal.match(cells.at(10)).hasMatch(), qPrintable(cells.at(10)));
+    }
+}
+
+// Text: a table with a column per algorithm, five runs by default.
+void tst_Compare::compareText()
+{
+    Comparison comparison;
+    prepareComparison(comparison);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Expected> &expected = comparison.expected;
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, patternAsText);
+    QFETCH(int, messageLength);
+
+    const ProgramRun run = runProgram(comparison.arguments);
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    const QString table = QString::fromUtf8(run.out);
+    QVERIFY2(table.contains(QStringLiteral("each search 5 times after one untimed warm-up run")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(comparison.messageFile).arg(messageLength)),
+             qPrintable(table));
+    if (patternAsText) {
+        // On one line, however many the pattern has.
+        const QString shown = QString::fromUtf8(pattern).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        QVERIFY2(table.contains(QStringLiteral("\nPattern: \"%1\", ").arg(shown)), qPrintable(table));
+    }
+    const QStringList matchCells = tableRow(table, QStringLiteral("Matches"));
+    const QStringList positionCells = tableRow(table, QStringLiteral("First match at position"));
+    const QStringList comparisonCells = tableRow(table, QStringLiteral("Comparisons"));
+    QCOMPARE(matchCells.size(), expected.size());
+    QCOMPARE(positionCells.size(), expected.size());
+    QCOMPARE(comparisonCells.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Expected &want = expected.at(i);
+        QCOMPARE(matchCells.at(i), QString::number(want.matches));
+        QCOMPARE(positionCells.at(i), want.position == 0 ? QStringLiteral("-") : QString::number(want.position));
+        QCOMPARE(comparisonCells.at(i), QString::number(want.comparisons));
+    }
+    // Every line of the table as long as the heading, so that the columns line up.
+    const QStringList lines = table.split(QLatin1Char('\n'));
+    const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^ +Naive +Knuth-Morris-Pratt +Boyer-Moore-Horspool$")));
+    QVERIFY2(heading > 0, qPrintable(table));
+    for (qsizetype line = heading + 1; line < heading + 11; ++line)
+        QCOMPARE(lines.at(line).size(), lines.at(heading).size());
+}
+
+// --message stands for a message file, in the figures too.
+void tst_Compare::compareMessageAsText()
+{
+    const QString message = QStringLiteral("abracadabra");
+    const ProgramRun run = runProgram({"--compare", "--all", "--runs", "1", "--format", "json", "--message", message,
+                                       "--pattern", "abra"});
+    QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+    const QJsonObject top = QJsonDocument::fromJson(run.out).object();
+    QVERIFY2(top.value("message_file").isNull(), run.out.constData());
+    QCOMPARE(top.value("message").toString(), message);
+    QCOMPARE(top.value("message_length").toInteger(-1), qint64(11));
+    const QJsonArray algorithms = top.value("algorithms").toArray();
+    QCOMPARE(algorithms.size(), qsizetype(3));
+    for (qsizetype i = 0; i < algorithms.size(); ++i) {
+        const QJsonObject figures = algorithms.at(i).toObject();
+        QCOMPARE(figures.value("matches").toInteger(-1), qint64(2));
+        QCOMPARE(figures.value("comparisons").toInteger(-1),
+                 Algorithms::all[i]->counted(Implementation::Textbook, message, "abra", true).comparisons);
+    }
+
+    const ProgramRun text = runProgram({"--compare", "--runs", "1", "--message", message, "--pattern", "abra"});
+    QVERIFY2(text.ended && text.status == 0, qPrintable(describe(text)));
+    QVERIFY2(text.out.startsWith("Message: \"abracadabra\", 11 characters\n"), text.out.constData());
+}
+
+QTEST_MAIN(tst_Compare)
+#include "tst_compare.moc"

@@ -172,30 +172,26 @@ QString StepsView::cellName(Row row, qint64 index) const
     const QString &text = inMessage ? message : pattern;
     if (index < 0 || index >= text.size())
         return QString();
-    QString name = (inMessage ? QStringLiteral("message ") : QStringLiteral("pattern ")) + QString::number(index + 1)
-        + QLatin1Char(' ') + TraceWords::quoted(text.at(index));
-    if (!inMessage)
-        name += QStringLiteral(" under message ") + QString::number(patternStart() + index + 1);
+    const QString position = QString::number(index + 1);
+    const QString character = TraceWords::quoted(text.at(index));
+    QString name = inMessage ? tr("message %1 %2").arg(position, character)
+                             : tr("pattern %1 %2 under message %3").arg(position, character).arg(patternStart() + index + 1);
     const QHash<qint64, Marks> &marks = inMessage ? messageMarks : patternMarks;
     const auto found = marks.constFind(index);
     if (found == marks.constEnd()) {
         if (!inMessage && index < carried)
-            name += QStringLiteral(", matched before this step");
+            name += tr(", matched before this step");
         return name;
     }
-    const QStringList comparisons = [&] {
-        QStringList words;
-        for (const int order : found->orders) {
-            const TracedComparison &comparison = step.compared.at(order - 1);
-            QString word = QStringLiteral("comparison ") + QString::number(order);
-            if (inMessage)
-                word += QStringLiteral(" with pattern ") + QString::number(comparison.patternIndex + 1);
-            if (TraceWords::onLowBytes(comparison, message, pattern))
-                word += QStringLiteral(" (low bytes)");
-            words << word + (comparison.equal ? QStringLiteral(": equal") : QStringLiteral(": not equal"));
-        }
-        return words;
-    }();
+    QStringList comparisons;
+    for (const int order : found->orders) {
+        const TracedComparison &comparison = step.compared.at(order - 1);
+        QString word = inMessage ? tr("comparison %1 with pattern %2").arg(order).arg(comparison.patternIndex + 1)
+                                 : tr("comparison %1").arg(order);
+        if (TraceWords::onLowBytes(comparison, message, pattern))
+            word += tr(" (low bytes)");
+        comparisons << word + (comparison.equal ? tr(": equal") : tr(": not equal"));
+    }
     return name + QStringLiteral(", ") + comparisons.join(QStringLiteral("; "));
 }
 

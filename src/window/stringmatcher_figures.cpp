@@ -1,7 +1,8 @@
 // The figures behind the result labels: each search's exact times, typical
 // times, matches and comparisons in its label's tool tip (and accessible
 // description), and the three latest searches side by side in the results
-// label's tool tip. The comparisons are counted after the search, and then
+// label's tool tip, and all of them in the figures window where it is
+// made. The comparisons are counted after the search, and then
 // the search is repeated for its typical times (typicaltimes.h), by jobs
 // beside the GUI thread, so that neither the window nor the stopwatches wait
 // for them.
@@ -35,6 +36,12 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.totalNs = times.totalNs;
     figures.position = figures.found ? matches.first() + 1 : 0;
     figures.matches = figures.found ? matches.size() : 0;
+    if (figures.found) {
+        const qsizetype kept = qMin(matches.size(), SearchFigures::positionsKept);
+        figures.positions.reserve(kept);
+        for (qsizetype i = 0; i < kept; ++i)
+            figures.positions << matches.at(i) + 1;
+    }
     latestFigures[int(algorithm)] = figures;
     startCount(algorithm);
     showFigures();
@@ -186,4 +193,6 @@ void StringMatcher::showFigures()
     table.insert(table.lastIndexOf(QLatin1String("</qt>")),
                  tr("<p>Right-click for the steps of each search (Ctrl+T), or to copy this table.</p>"));
     resultsLabel->setToolTip(table);
+    if (figuresWindow)
+        figuresWindow->showFigures(latestFigures);
 }

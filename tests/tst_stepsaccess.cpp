@@ -5,11 +5,9 @@
 // place inside a scaled screen; the labels whose text changes read as that
 // text by a screen reader; the table's entry that each move read.
 
-#include "readability.h"
-#include "scaledscreen.h"
+#include "addedwindowchecks.h"
 #include "stepsview.h"
 #include "stepswindow.h"
-#include "tabcycle.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
@@ -95,8 +94,9 @@ void tst_StepsAccess::tabGoesRound_data()
     QTest::addRow("shift-tab") << true;
 }
 
-// From the first control, Tab visits every control once in the order they
-// stand and comes back to it; Shift+Tab the same the other way round.
+// The controls Tab reaches are these, in the order they stand; from the
+// first, Tab visits each once and comes back to it, and Shift+Tab from the
+// last the same the other way round.
 void tst_StepsAccess::tabGoesRound()
 {
     QFETCH(bool, backwards);
@@ -104,23 +104,16 @@ void tst_StepsAccess::tabGoesRound()
     StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
     QVERIFY(dialog);
     QVERIFY(activate(dialog));
-    QWidget *first = named(dialog, controlsInOrder.first());
-    QVERIFY(first);
-    first->setFocus(Qt::TabFocusReason);
-    QCOMPARE(QApplication::focusWidget(), first);
 
-    const QList<QWidget *> visited = tabCycle(backwards);
-    QStringList expected = controlsInOrder.mid(1);
-    if (backwards)
-        std::reverse(expected.begin(), expected.end());
-    expected << controlsInOrder.first();
-    QCOMPARE(controlNames(visited), expected);
-    // And no control is left out of the round.
-    QStringList stops = controlNames(tabStops(dialog));
-    stops.sort();
-    QStringList inOrder = controlsInOrder;
-    inOrder.sort();
-    QCOMPARE(stops, inOrder);
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QStringList names;
+    for (const QWidget *control : controls)
+        names << control->accessibleName();
+    QCOMPARE(names, controlsInOrder);
+    const QList<QWidget *> visited = tabRound(controls, !backwards);
+    const QList<QWidget *> expected = expectedRound(controls, !backwards);
+    QVERIFY2(visited == expected,
+             qPrintable(QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected))));
 }
 
 void tst_StepsAccess::keysWhereverTheFocus_data()
@@ -232,17 +225,19 @@ void tst_StepsAccess::homeAndEndBringTheStepIntoSight()
 
 void tst_StepsAccess::readableInAnyPalette_data()
 {
-    QTest::addColumn<QPalette>("palette");
-    QTest::addRow("default") << defaultPalette();
-    QTest::addRow("dark") << darkPalette();
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("default-palette") << false;
+    QTest::addRow("dark-palette") << true;
 }
 
-// Every text the view draws keeps 4.5:1 to what is behind it, in colours
-// that follow the palette, and the cells are drawn in those colours.
+// Every pair of colours the window draws keeps 4.5:1, the view's own
+// colours among them, which follow the palette, and the cells are drawn in
+// them: in the palette it opened with and after the desktop's changes.
 void tst_StepsAccess::readableInAnyPalette()
 {
-    QFETCH(QPalette, palette);
-    const PaletteInUse inUse(palette);
+    QFETCH(bool, dark);
+    PaletteRestorer restore;
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     Searched searched({&Algorithms::knuth});
     StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
     QVERIFY(dialog);
@@ -251,18 +246,22 @@ void tst_StepsAccess::readableInAnyPalette()
     auto *view = named<StepsView>(dialog, QStringLiteral("Message and pattern"));
     QVERIFY(view);
 
-    const StepColours &colours = view->colours();
-    QCOMPARE(colours.background, palette.color(QPalette::Base));
-    const QStringList faults = unreadable(colours.drawnTexts());
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
-    // Equal and unequal look apart, and apart from a cell not compared.
-    QVERIFY(colours.equalFill != colours.unequalFill);
-    QVERIFY(colours.equalInk != colours.unequalInk);
-    QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
+    const auto check = [dialog, view](const char *when) {
+        const StepColours &colours = view->colours();
+        QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
+        const QStringList unreadable = unreadableColours(drawnColours(dialog) + colours.drawnColours());
+        QVERIFY2(unreadable.isEmpty(),
+                 qPrintable(QLatin1String(when) + QStringLiteral(":\n") + unreadable.join(QLatin1Char('\n'))));
+        QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
+        // Equal and unequal look apart, and apart from a cell not compared.
+        QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
+        QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
+    };
+    check("as opened");
 
     // Step 1 matched "abra" at message 1-4; step 2 compared message 5 'c'
     // unequal, with pattern 1 carried over by failure[4] = 1.
+    const StepColours &colours = view->colours();
     QCOMPARE(dialog->currentStep(), 0);
     QVERIFY2(near(fillOf(view, StepsView::Row::Message, 0), colours.equalFill),
              qPrintable(fillOf(view, StepsView::Row::Message, 0).name()));
@@ -272,6 +271,9 @@ void tst_StepsAccess::readableInAnyPalette()
              qPrintable(fillOf(view, StepsView::Row::Message, 4).name()));
     QVERIFY2(near(fillOf(view, StepsView::Row::Pattern, 0), colours.carriedFill),
              qPrintable(fillOf(view, StepsView::Row::Pattern, 0).name()));
+
+    QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
+    check("after the palette changed");
 }
 
 void tst_StepsAccess::tableNamesItsRows_data()
@@ -371,40 +373,42 @@ void tst_StepsAccess::tableShowsTheEntryRead()
 
 void tst_StepsAccess::insideAScaledScreen_data()
 {
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("scale");
-    QTest::addRow("scale-1") << 1.0;
-    QTest::addRow("scale-1.5") << 1.5;
-    QTest::addRow("scale-2") << 2.0;
+    QTest::addRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
+    QTest::addRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
+    QTest::addRow("1280x1024-scale-2") << QSize(1280, 1024) << 2.0;
 }
 
-// On a 1280×1024 screen at every scale the window opens inside the screen's
-// available geometry, its content scrolling where it is larger.
+// At every scale the window opens inside the screen's available geometry,
+// as large as it lets it up to the size it asks for, its content scrolling
+// where it is larger, and Tab brings each control into sight.
 void tst_StepsAccess::insideAScaledScreen()
 {
+    QFETCH(QSize, screen);
     QFETCH(double, scale);
-    const QSize pixels(1280, 1024);
-    if (!onScaledScreen()) {
-        VERIFY_ON_SCALED_SCREEN(pixels, scale);
+    const char *variable = "STRINGSEARCH_SCALED_SCREEN";
+    if (!inChildProcess(variable)) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));
         return;
     }
-    VERIFY_SCALED_SCREEN(pixels, scale);
+    // The child: the screen is the one asked for.
+    QScreen *shown = QGuiApplication::primaryScreen();
+    QCOMPARE(shown->devicePixelRatio(), scale);
+    QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
+
     Searched searched({&Algorithms::knuth});
     StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QString outside = outsideAvailableGeometry(dialog);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
     const QRect available = dialog->screen()->availableGeometry();
-    QVERIFY2(available.contains(dialog->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
-                            .arg(dialog->frameGeometry().x())
-                            .arg(dialog->frameGeometry().y())
-                            .arg(dialog->frameGeometry().width())
-                            .arg(dialog->frameGeometry().height())
-                            .arg(available.width())
-                            .arg(available.height())));
-    // As large as the screen lets it be, up to the size it asks for.
     QVERIFY(dialog->width() >= qMin(960, available.width() - 60));
     QVERIFY(dialog->height() >= qMin(640, available.height() - 60));
-    // What does not fit scrolls: no control is squeezed below its least size.
+    // What does not fit scrolls: nothing is squeezed below its least size.
     auto *scroller = dialog->findChild<QScrollArea *>();
     QVERIFY(scroller);
     QWidget *content = scroller->widget();
@@ -412,16 +416,25 @@ void tst_StepsAccess::insideAScaledScreen()
     QVERIFY(content->height() >= content->minimumSizeHint().height());
     QCOMPARE(scroller->verticalScrollBar()->isVisible(), content->height() > scroller->viewport()->height());
     QCOMPARE(scroller->horizontalScrollBar()->isVisible(), content->width() > scroller->viewport()->width());
-    // Tab brings each control into sight.
+
+    // Round by Tab and back by Shift+Tab, each control comes into sight, its top at least.
     QVERIFY(activate(dialog));
-    named(dialog, QStringLiteral("Algorithm"))->setFocus(Qt::TabFocusReason);
-    const QRect sight = scroller->viewport()->rect();
-    for (int press = 0; press < controlsInOrder.size(); ++press) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget *control = QApplication::focusWidget();
-        const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
-        const bool fits = place.width() <= sight.width() && place.height() <= sight.height();
-        QVERIFY2(fits ? sight.contains(place) : sight.intersects(place), qPrintable(control->accessibleName()));
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QCOMPARE(controls.size(), controlsInOrder.size());
+    controls.first()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
+    QList<QWidget *> backward = controls;
+    std::reverse(backward.begin(), backward.end());
+    for (const bool forward : {true, false}) {
+        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            // One wider than the scrolling part is brought to its middle.
+            const bool wide = control->width() > scroller->viewport()->width();
+            const QRect middle(control->width() / 2 - 8, 0, 16, qMin(control->height(), 16));
+            QVERIFY2(wide ? partInSight(control, middle) : topInSight(control), qPrintable(describe(control)));
+        }
     }
 }
 
@@ -443,12 +456,11 @@ void tst_StepsAccess::changingLabelsReadAsTheirText()
             QVERIFY2(label, qPrintable(role));
             // No name of its own: Qt then tells a screen reader of each new text.
             QVERIFY(label->accessibleName().isEmpty());
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
-            QVERIFY(accessible);
-            QCOMPARE(accessible->text(QAccessible::Name), label->text());
-            QCOMPARE(accessible->text(QAccessible::Description), role);
+            const Spoken spoken = spokenOf(label);
+            QCOMPARE(spoken.name, label->text());
+            QCOMPARE(spoken.description, role);
             QVERIFY2(!label->text().isEmpty(), qPrintable(role));
-            heard << accessible->text(QAccessible::Name);
+            heard << spoken.name;
         }
         if (press == 0) {
             QVERIFY2(heard.at(1).startsWith(QStringLiteral("Step 1 of 36 \u2014 comparisons: 4 so far of 53 in all")),

@@ -66,14 +66,14 @@ double contrastRatio(const QColor &a, const QColor &b);
 // where it has.
 QColor readableAgainst(const QColor &color, const QColor &background, double least = leastContrast);
 
-// A colour that text is drawn in and the colour behind it, named: what a
-// view that chooses its colours gives its tests, one for each such pair it
-// draws, so that each can be held to leastContrast under any palette.
-struct DrawnText
+// One pair of colours drawn: text, and what is behind it, named. A view
+// that paints colours of its own lists its pairs so, so that its tests hold
+// each to leastContrast under any palette as they hold the widgets' own.
+struct DrawnColours
 {
     QString what; // "equal character"
     QColor text;
-    QColor behind;
+    QColor background;
 };
 
 // share of a mixed into b: 0 gives b, 1 gives a. A tint of the palette's own

@@ -45,7 +45,7 @@ StepColours stepColours(const QPalette &palette)
     return colours;
 }
 
-QList<AddedWindow::DrawnText> StepColours::drawnTexts() const
+QList<AddedWindow::DrawnColours> StepColours::drawnColours() const
 {
     return {
         {QStringLiteral("character"), text, background},

@@ -40,7 +40,7 @@ struct StepColours
     QColor carriedText;
 
     // Every colour that text is drawn in, with the colour behind it.
-    QList<AddedWindow::DrawnText> drawnTexts() const;
+    QList<AddedWindow::DrawnColours> drawnColours() const;
 };
 
 StepColours stepColours(const QPalette &palette);

@@ -30,6 +30,7 @@ StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latest)
     connectControls();
     addKeys();
     nameForAssistiveTools();
+    AddedWindow::keepPaletteReadable(this);
     AddedWindow::placeOnScreen(this, QSize(960, 640));
 }
 

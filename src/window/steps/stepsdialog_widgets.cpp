@@ -4,6 +4,7 @@
 // and descriptions a screen reader says.
 
 #include "stepsdialog.h"
+#include "addedwindow.h"
 #include "steplinesmodel.h"
 #include "stepsview.h"
 #include "steptablemodel.h"
@@ -22,14 +23,8 @@
 
 void StepsDialog::createWidgets()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus); // it brings the focused control into sight instead
-    outer->addWidget(scroller);
-    auto *content = new QWidget(scroller);
+    // In the dialog from the start, so that Next knows the dialog it is the default button of.
+    auto *content = new QWidget(this);
     auto *layout = new QVBoxLayout(content);
 
     auto *top = new QHBoxLayout;
@@ -75,13 +70,16 @@ void StepsDialog::createWidgets()
     stepList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stepList->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(stepList, 1);
-    scroller->setWidget(content);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(AddedWindow::scrollingArea(content, this));
 
     // Tab goes round the controls as they stand: top to bottom, left to right.
-    QWidget *const order[] = {algorithmPicker, view,       tableView,   firstButton, previousButton,
-                              playButton,      nextButton, lastButton, speedPicker, stepList};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    AddedWindow::setTabCycle({algorithmPicker, view, tableView, firstButton, previousButton, playButton, nextButton,
+                              lastButton, speedPicker, stepList});
+    // It opens at the first of them, where Return is the default button's.
+    algorithmPicker->setFocus();
 }
 
 void StepsDialog::createTable(QVBoxLayout *layout)
@@ -101,9 +99,8 @@ void StepsDialog::createTable(QVBoxLayout *layout)
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView->setSelectionBehavior(QAbstractItemView::SelectColumns);
-    // One stop on the way round, reached by Tab rather than a click: there
-    // the arrows move along its entries, and Tab moves on.
-    tableView->setTabKeyNavigation(false);
+    // One stop on the way round (setTabCycle), reached by Tab rather than a
+    // click: there the arrows move along its entries.
     tableView->setFocusPolicy(Qt::TabFocus);
     tableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -209,22 +206,21 @@ bool StepsDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// Controls have names; a label whose text changes has none, so that a
-// screen reader reads its text, and says what it is in its description.
+// Controls have names; a label whose text changes reads as its text.
 void StepsDialog::nameForAssistiveTools()
 {
     setAccessibleName(windowTitle());
     algorithmPicker->setAccessibleName(tr("Algorithm"));
-    statusLabel->setAccessibleDescription(tr("Search traced"));
-    limitLabel->setAccessibleDescription(tr("Limit of the trace"));
+    AddedWindow::readsAsItsText(statusLabel, tr("Search traced"));
+    AddedWindow::readsAsItsText(limitLabel, tr("Limit of the trace"));
     view->setAccessibleName(tr("Message and pattern"));
     view->setAccessibleDescription(
         tr("The message as a row of characters, the pattern under it at the step's alignment; each compared pair "
            "marked equal or not equal and numbered in the order compared"));
-    reasonLabel->setAccessibleDescription(tr("Why the pattern moves"));
-    tableLabel->setAccessibleDescription(tr("What the table of the algorithm holds"));
+    AddedWindow::readsAsItsText(reasonLabel, tr("Why the pattern moves"));
+    AddedWindow::readsAsItsText(tableLabel, tr("What the table of the algorithm holds"));
     tableView->setAccessibleName(tr("Table of the algorithm"));
-    summaryLabel->setAccessibleDescription(tr("Summary"));
+    AddedWindow::readsAsItsText(summaryLabel, tr("Summary"));
     firstButton->setAccessibleName(tr("First step"));
     previousButton->setAccessibleName(tr("Previous step"));
     playButton->setAccessibleName(playButton->text());

@@ -280,16 +280,24 @@ void tst_CommandLine::unwritableOutput()
         QSKIP("this system has no /dev/full");
     const QString message = path("message.txt");
     QVERIFY(writeBytes(message, "abracadabra"));
+    // A trace of megabytes, which meets the full disk at its first piece,
+    // long before its end.
+    const QString longMessage = path("long.txt");
+    QVERIFY(writeBytes(longMessage, "abracadabra" + QByteArray(200000, 'x')));
 
     const struct {
         QStringList arguments;
         const char *what;
-    } runs[] = {{{"--compare", "--format", "csv"}, "figures"}, {{"--trace"}, "trace"}, {{"--trace", "--format", "json"}, "trace"}};
+    } runs[] = {{{"--compare", "--format", "csv", message}, "figures"},
+                {{"--trace", message}, "trace"},
+                {{"--trace", "--format", "json", message}, "trace"},
+                {{"--trace", "--all", longMessage}, "trace"},
+                {{"--trace", "--all", "--format", "json", longMessage}, "trace"}};
     for (const auto &run : runs) {
         QProcess program;
         program.setProcessEnvironment(withoutDisplay());
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
-        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{message, "--pattern", "abra"});
+        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{"--pattern", "abra"});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);

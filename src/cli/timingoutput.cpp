@@ -2,6 +2,8 @@
 // other programs.
 
 #include "timingoutput.h"
+#include "durations.h"
+#include "textheading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,37 +140,20 @@ std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread
 {
     return [spread, part](const AlgorithmFigures &algorithm) {
         const std::optional<Spread> &value = algorithm.*spread;
-        return value ? QString::number((*value).*part) : QString();
+        // As the window's tool tips give them; the same whatever the locale.
+        return value ? formatDuration((*value).*part, QLocale::c()) : QString();
     };
-}
-
-// A pattern given on the command line, on one line of the table's heading:
-// its line ends and tabs written as \n, \r and \t.
-QString onOneLine(QString text)
-{
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }
 
 QByteArray text(const TimingFigures &figures)
 {
-    QString out;
-    if (figures.message)
-        out += QStringLiteral("Message: \"%1\", %2\n").arg(onOneLine(*figures.message), characters(figures.messageLength));
-    else
-        out += QStringLiteral("Message: %1, %2\n").arg(*figures.messageFile, characters(figures.messageLength));
-    if (figures.pattern)
-        out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
-    else
-        out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
-    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run; times in nanoseconds\n\n")
+    QString out = textHeading(QStringLiteral("Message"), figures.messageFile.value_or(QString()),
+                              figures.message.value_or(QString()), figures.messageLength)
+        + QLatin1Char('\n')
+        + textHeading(QStringLiteral("Pattern"), figures.patternFile.value_or(QString()),
+                      figures.pattern.value_or(QString()), figures.patternLength)
+        + QLatin1Char('\n');
+    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run\n\n")
                .arg(QLatin1String(namesOf(figures.mode).tracedTo),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
 

@@ -158,18 +158,6 @@ const QString names[3] = {QStringLiteral("Naive/Brute Force"), QStringLiteral("K
 
 const QList<const AlgorithmEntry *> allThree = {&Algorithms::naive, &Algorithms::knuth, &Algorithms::horspool};
 
-// Restores the application's palette and style when a test is done with them.
-struct PaletteRestorer
-{
-    QPalette palette = QApplication::palette();
-    QString style = QApplication::style()->name();
-    ~PaletteRestorer()
-    {
-        QApplication::setStyle(QStyleFactory::create(style));
-        QApplication::setPalette(palette);
-    }
-};
-
 } // namespace
 
 class tst_FiguresWindow : public QObject

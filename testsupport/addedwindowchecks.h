@@ -19,6 +19,8 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
 
@@ -194,13 +196,20 @@ inline QPalette darkPalette()
     return dark;
 }
 
-// One pair of colours a widget draws: text, and what is behind it.
-struct DrawnColours
+// Restores the application's palette and style when a test is done with them.
+struct PaletteRestorer
 {
-    QString what;
-    QColor text;
-    QColor background;
+    QPalette palette = QApplication::palette();
+    QString style = QApplication::style()->name();
+    ~PaletteRestorer()
+    {
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+    }
 };
+
+// One pair of colours a widget draws: text, and what is behind it.
+using AddedWindow::DrawnColours;
 
 // The pairs the widgets of window draw, active and inactive: each widget's
 // own text and background roles; in an item view its text on its base (and

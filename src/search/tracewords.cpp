@@ -184,6 +184,29 @@ QString table(const SearchTrace &trace, const QString &pattern)
     return QString();
 }
 
+QString tableMeaning(const SearchTrace &trace)
+{
+    switch (trace.algorithm) {
+    case SearchAlgorithm::Naive:
+        break;
+    case SearchAlgorithm::KnuthMorrisPratt:
+        return tr("Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q "
+                  "characters that is also their suffix (-1 for q = 0). After q matched characters and an unequal "
+                  "one, failure[q] of them stay matched.");
+    case SearchAlgorithm::Horspool:
+        return tr("Shift table: the pattern moves on by the entry of the message character (its low byte) under "
+                  "the pattern's last position; %1 for every other byte.")
+            .arg(trace.shift ? trace.shift->defaultShift : trace.patternLength);
+    }
+    return tr("No table: the naive search compares at every alignment in turn, from the left, and moves on by one.");
+}
+
+QString withoutSteps(const SearchTrace &trace)
+{
+    return trace.patternLength == 0 ? tr("The empty pattern matches at every position, without a comparison.")
+                                    : tr("The pattern is longer than the message: no alignment to compare at.");
+}
+
 QString kindName(TraceMove::Kind kind)
 {
     switch (kind) {

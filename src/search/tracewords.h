@@ -58,6 +58,15 @@ QString shiftTableKey(int byte, const QString &pattern);
 QString table(const SearchTrace &trace, const QString &pattern);
 inline constexpr int tableEntriesInWords = 64;
 
+// What the table of the trace means, as a paragraph: "Failure table:
+// failure[q] is the length of …"; for the naive search, that it keeps none.
+QString tableMeaning(const SearchTrace &trace);
+
+// Why a trace holds no step: "The empty pattern matches at every position,
+// without a comparison." or "The pattern is longer than the message: no
+// alignment to compare at."
+QString withoutSteps(const SearchTrace &trace);
+
 // The kind of a move as programs read it, in --trace's JSON: "by-one",
 // "by-failure", "by-shift", "first-match", "end".
 QString kindName(TraceMove::Kind kind);

@@ -26,10 +26,10 @@
 #include <QList>
 #include <QPalette>
 #include <QSize>
+#include <QString>
 
 class QLabel;
 class QScrollArea;
-class QString;
 class QWidget;
 
 namespace AddedWindow {
@@ -53,6 +53,8 @@ QScrollArea *scrollingArea(QWidget *content, QWidget *parent);
 
 // The least contrast that text keeps to what is behind it: WCAG's 4.5:1.
 inline constexpr double leastContrast = 4.5;
+// What a mark that is not text (a border, a focus frame) keeps: WCAG's 3:1.
+inline constexpr double leastGraphicContrast = 3.0;
 
 // WCAG's contrast ratio of two colours, from 1 (equal) to 21 (black on
 // white), from their relative luminance in sRGB. Where a is not opaque it
@@ -63,6 +65,16 @@ double contrastRatio(const QColor &a, const QColor &b);
 // background, by the least move in steps too small to see; color itself
 // where it has.
 QColor readableAgainst(const QColor &color, const QColor &background, double least = leastContrast);
+
+// One pair of colours drawn: text, and what is behind it, named. A view
+// that paints colours of its own lists its pairs so, so that its tests hold
+// each to leastContrast under any palette as they hold the widgets' own.
+struct DrawnColours
+{
+    QString what; // "equal character"
+    QColor text;
+    QColor background;
+};
 
 // share of a mixed into b: 0 gives b, 1 gives a. A tint of the palette's own
 // colours, as blended(highlight, base, 0.25).

@@ -257,7 +257,7 @@ SideBySideFigures sideBySideFigures(const SearchFigures (&figures)[3], const QLo
             first = &figures[i];
             continue;
         }
-        sameTexts = sameTexts && figures[i].texts == first->texts;
+        sameTexts = sameTexts && figures[i].textsVersion == first->textsVersion;
         sameMode = sameMode && figures[i].mode == first->mode;
     }
     const bool comparable = sameTexts && sameMode;

@@ -32,7 +32,7 @@ struct SearchFigures
     int position = 0;          // 1-based, where found
     qsizetype matches = 0;
     qsizetype messageLength = 0;
-    quint64 texts = 0;         // which texts the search ran on (equal numbers, equal texts)
+    quint64 textsVersion = 0;  // which texts the search ran on (equal numbers, equal texts)
 
     Count count = Count::Counting;
     qint64 comparisons = 0;    // where counted

@@ -17,7 +17,7 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.ran = true;
     figures.mode = searchMode();
     figures.messageLength = messageText.size();
-    figures.texts = textsVersion;
+    figures.textsVersion = textsVersion;
     figures.messageFile = messageFrom;
     figures.patternFile = patternFrom;
     figures.patternLength = patternText.size();
@@ -95,7 +95,7 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
 void StringMatcher::startRepeats(SearchAlgorithm algorithm)
 {
     SearchFigures &figures = latestFigures[int(algorithm)];
-    if (stoppingWorker || figures.texts != textsVersion) {
+    if (stoppingWorker || figures.textsVersion != textsVersion) {
         figures.repeats = SearchFigures::Repeats::NotTimed;
         figures.notTimed = stoppingWorker ? stopReason : tr("the text changed");
         showFigures();

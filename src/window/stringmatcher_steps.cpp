@@ -108,8 +108,10 @@ QString StringMatcher::copiedFigures(QWidget *label) const
 void StringMatcher::showSteps(SearchAlgorithm algorithm)
 {
     if (!stepsDialog) {
-        const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
-        stepsDialog = std::make_unique<StepsDialog>(names, [this](SearchAlgorithm which) { return latestSearch(which); });
+        const QList<StepsDialog::Offered> offered = {{SearchAlgorithm::Naive, naiveHeading->text()},
+                                                     {SearchAlgorithm::KnuthMorrisPratt, knuthHeading->text()},
+                                                     {SearchAlgorithm::Horspool, boyerHeading->text()}};
+        stepsDialog = std::make_unique<StepsDialog>(offered, [this](SearchAlgorithm which) { return latestSearch(which); });
     }
     stepsDialog->show();
     stepsDialog->showSearch(algorithm);
@@ -132,19 +134,20 @@ void StringMatcher::showFiguresWindow(SearchAlgorithm algorithm)
 LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
 {
     const SearchFigures &figures = latestFigures[int(algorithm)];
-    LatestSearch search;
-    search.mode = figures.mode;
-    search.texts = figures.texts;
+    LatestSearch latest;
+    latest.search.algorithm = algorithm;
+    latest.search.mode = figures.mode;
+    latest.search.textsVersion = figures.textsVersion;
     if (!figures.ran)
-        search.state = LatestSearch::State::NotRun;
+        latest.state = LatestSearch::State::NotRun;
     else if (figures.outOfMemory)
-        search.state = LatestSearch::State::OutOfMemory;
-    else if (figures.texts != textsVersion)
-        search.state = LatestSearch::State::TextsChanged;
+        latest.state = LatestSearch::State::OutOfMemory;
+    else if (figures.textsVersion != textsVersion)
+        latest.state = LatestSearch::State::TextsChanged;
     else {
-        search.state = LatestSearch::State::Traceable;
-        search.message = messageText;
-        search.pattern = patternText;
+        latest.state = LatestSearch::State::Traceable;
+        latest.search.message = messageText;
+        latest.search.pattern = patternText;
     }
-    return search;
+    return latest;
 }

@@ -83,9 +83,9 @@ QString quoted(QChar c)
     return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-QString characters(qint64 count)
+QString characters(qint64 count, const QLocale &locale)
 {
-    return count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    return count == 1 ? tr("1 character") : tr("%1 characters").arg(locale.toString(count));
 }
 
 QString why(const SearchTrace &trace, const TraceStep &step)

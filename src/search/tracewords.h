@@ -9,6 +9,7 @@
 #include "searchtrace.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace TraceWords {
@@ -18,8 +19,9 @@ namespace TraceWords {
 // "U+00A0" for other invisible units and for half a surrogate pair).
 QString quoted(QChar c);
 
-// "1 character", "12 characters".
-QString characters(qint64 count);
+// "1 character", "12 characters"; "35,147 characters" in a locale that
+// groups digits.
+QString characters(qint64 count, const QLocale &locale = QLocale::c());
 
 // Why the pattern moved on after step, or why the search ends there:
 // "moves on by one"; "3 characters matched; failure[3] = 1, so 1 stays

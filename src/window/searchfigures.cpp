@@ -1,15 +1,11 @@
 #include "searchfigures.h"
+#include "tracewords.h"
 
 #include <QStringList>
 
 #include <functional>
 
 namespace {
-
-QString modeName(SearchMode mode)
-{
-    return QLatin1String(namesOf(mode).words);
-}
 
 QString resultName(const SearchFigures &figures)
 {
@@ -73,16 +69,11 @@ QString perComparisonText(const SearchFigures &figures, const QLocale &locale)
     return formatNanoseconds(double(time->median) / double(figures.comparisons), locale);
 }
 
-QString characters(qsizetype count, const QLocale &locale)
-{
-    return count == 1 ? QStringLiteral("1 character") : locale.toString(count) + QStringLiteral(" characters");
-}
-
 // "GPL-3 (35,147 characters, from a file)" or "typed (109 characters)"
 QString sourceText(const QString &file, qsizetype length, const QString &note, const QLocale &locale)
 {
-    QString text = file.isEmpty() ? QStringLiteral("typed (") + characters(length, locale)
-                                  : file + QStringLiteral(" (") + characters(length, locale)
+    QString text = file.isEmpty() ? QStringLiteral("typed (") + TraceWords::characters(length, locale)
+                                  : file + QStringLiteral(" (") + TraceWords::characters(length, locale)
             + QStringLiteral(", from a file");
     if (!note.isEmpty())
         text += QStringLiteral(", ") + note;
@@ -119,7 +110,7 @@ QString figuresToolTip(const QString &algorithmName, const SearchFigures &figure
     if (!figures.ran)
         return algorithmName + QStringLiteral(" has not run yet.");
     QStringList lines;
-    lines << algorithmName + QStringLiteral(": ") + modeName(figures.mode) + QStringLiteral(", ")
+    lines << algorithmName + QStringLiteral(": ") + QLatin1String(namesOf(figures.mode).words) + QStringLiteral(", ")
             + resultName(figures);
     if (figures.outOfMemory)
         return lines.join(QLatin1Char('\n'));
@@ -316,7 +307,7 @@ SideBySideFigures sideBySideFigures(const SearchFigures (&figures)[3], const QLo
     const auto median = [&](const Spread &spread) { return formatDuration(spread.median, locale); };
     const auto range = [&](const Spread &spread) { return rangeText(spread, locale); };
     const auto timed = [&](int i) { return figures[i].repeats == SearchFigures::Repeats::Timed; };
-    row("Mode", [&](int i) { return ranOr(i, modeName(figures[i].mode)); });
+    row("Mode", [&](int i) { return ranOr(i, QString(QLatin1String(namesOf(figures[i].mode).words))); });
     row("Result", [&](int i) { return ranOr(i, resultName(figures[i])); });
     if (inFull) {
         row("Message", [&](int i) { return usable[i] ? messageSource(figures[i], locale) : QString(); });

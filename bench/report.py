@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Turns the JSON of stringsearch-bench into docs/bench.md and docs/bench.png.
 
-Usage: bench/report.py RESULTS.json [--out-dir docs]
+Usage: bench/report.py RESULTS.json [--growth GROWTH.json] [--out-dir docs]
 Several JSON files may be given (a rerun of noisy cases after the full run);
-a later file's figure for a benchmark replaces an earlier one.
+a later file's figure for a benchmark replaces an earlier one. --growth adds
+the section of stringsearch-growth-bench's run; without it the section that
+docs/bench.md holds stays as it is. With --growth and no RESULTS, only that
+section of docs/bench.md is written anew.
 """
 
 import argparse
@@ -271,7 +274,86 @@ def speed_devices():
     return out
 
 
-def write_markdown(r, path):
+GROWTH_HEADING = "## Growth run"
+
+
+def growth_section(g):
+    """The growth run's section: its goals, then its figures by pattern length."""
+    def ok(met):
+        return mark(met) if not g.get("short") else "not judged (short run)"
+    out = [GROWTH_HEADING + "\n"]
+    units = g["message_units"]
+    out.append("`stringsearch-growth-bench` makes the growth run that `--growth pattern` and the window "
+               f"make, on the English corpus's word model ({units / 2**20:g} Mi characters, "
+               f"{g['message_bytes']:,} bytes of UTF-8): every default pattern length, m = 1 to 4096, "
+               f"{g['pattern_count']} patterns drawn at each, every search finding every match, each "
+               "algorithm's comparisons counted and each pattern timed as the growth run times it (one "
+               "untimed warm-up, then runs until 10 ms or 101 runs, at least 3). Its memory is counted by an "
+               "allocator that sees every allocation of the program, Qt's included "
+               "(`bench/allocationcount.cpp`): the most it held during the run, less what it held once the "
+               "text was made. One run, on one core; run on " + g.get("date", "?") + ".\n")
+    out.append("| goal | figure | result |")
+    out.append("|---|---|---|")
+    out.append(f"| the whole run under {g['seconds_goal']:g} s | {g['seconds']:.2f} s | "
+               f"{ok(g['seconds'] < g['seconds_goal'])} |")
+    out.append(f"| at most {g['bytes_per_message_byte_goal']:g} bytes per message byte beyond the text | "
+               f"{g['bytes_per_message_byte']:.2f} ({g['peak_bytes_beyond_text']:,} bytes beyond the text, which "
+               f"itself holds {g['text_bytes_held']:,} as UTF-16) | "
+               f"{ok(g['bytes_per_message_byte'] <= g['bytes_per_message_byte_goal'])} |")
+    out.append("")
+    out.append("The memory beyond the text is the searches' own, made for each run and freed after it: the "
+               "timed search's list of matches (4 bytes a match; most at m = 1, where a pattern of one letter "
+               "matches every few characters) and Horspool's copy of the message, one byte a character. The "
+               "patterns are views into the message, and no point copies it. On a text of one letter a pattern "
+               "of one letter matches at every character, and the list alone takes 4 bytes a character.\n")
+    names = [a["name"] for a in g["points"][0]["algorithms"]] if g["points"] else []
+    titles = {"naive": "naive", "knuth-morris-pratt": "KMP", "horspool": "Horspool"}
+    out.append("Comparisons per message character (one pattern's share) and typical time per message "
+               "character in ns (the mean of the patterns' medians), by pattern length:\n")
+    out.append("| m | " + " | ".join(f"{titles.get(n, n)} comparisons" for n in names) + " | "
+               + " | ".join(f"{titles.get(n, n)} ns" for n in names) + " |")
+    out.append("|---:|" + "---:|" * (2 * len(names)))
+    for point in g["points"]:
+        algorithms = point["algorithms"]
+        out.append(f"| {point['pattern_length']} | "
+                   + " | ".join(number(a["comparisons_per_character"]) for a in algorithms) + " | "
+                   + " | ".join(number(a["ns_typical"]) for a in algorithms) + " |")
+    out.append("")
+    return out
+
+
+def kept_growth_section(path):
+    """The growth section that the file at path holds now, as lines; none where it has none."""
+    try:
+        with open(path) as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return []
+    if GROWTH_HEADING not in lines:
+        return []
+    start = lines.index(GROWTH_HEADING)
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")), len(lines))
+    return lines[start:end]
+
+
+def write_growth_only(g, path):
+    """Writes the growth section anew into the file at path, leaving the rest as it is."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    section = growth_section(g)
+    if GROWTH_HEADING in lines:
+        start = lines.index(GROWTH_HEADING)
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")), len(lines))
+        lines[start:end] = section
+    else:
+        while lines and lines[-1] == "":
+            lines.pop()
+        lines += [""] + section
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def write_markdown(r, path, growth=None):
     lengths = r.lengths()
     out = []
     out.append("# Benchmarks\n")
@@ -440,6 +522,7 @@ def write_markdown(r, path):
                 out.append("|---|" + "---:|" * len(lengths))
                 out.extend(rows)
                 out.append("")
+    out.extend(growth_section(growth) if growth else kept_growth_section(path))
     with open(path, "w") as f:
         f.write("\n".join(out))
 
@@ -489,10 +572,20 @@ def write_plot(r, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("results", nargs="+", help="JSON from --benchmark_out")
+    parser.add_argument("results", nargs="*", help="JSON from --benchmark_out")
+    parser.add_argument("--growth", help="JSON from stringsearch-growth-bench --out")
     parser.add_argument("--out-dir", default=os.path.join(os.path.dirname(__file__), "..", "docs"))
     parser.add_argument("--check", action="store_true", help="only print the goals")
     args = parser.parse_args()
+    growth = None
+    if args.growth:
+        with open(args.growth) as f:
+            growth = json.load(f)
+    if not args.results:
+        if not growth:
+            parser.error("give RESULTS, --growth or both")
+        write_growth_only(growth, os.path.join(args.out_dir, "bench.md"))
+        return
     r = load(args.results)
     if args.check:
         for name, worst, count, wanted, failing in goal_rows(r):
@@ -502,7 +595,7 @@ def main():
             print(name, {k: v for k, v in b.items() if k in ("bytes_per_second", "bytes_per_message_byte")})
         return
     os.makedirs(args.out_dir, exist_ok=True)
-    write_markdown(r, os.path.join(args.out_dir, "bench.md"))
+    write_markdown(r, os.path.join(args.out_dir, "bench.md"), growth)
     write_plot(r, os.path.join(args.out_dir, "bench.png"))
 
 

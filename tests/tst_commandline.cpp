@@ -96,7 +96,9 @@ void tst_CommandLine::helpAndVersion()
              qPrintable(out));
     for (const char *option : {"-h, --help", "-v, --version", "--compare", "--all", "--runs <N>",
                                "--format <FORMAT>", "--pattern <TEXT>", "--trace", "--message <TEXT>",
-                               "--algorithm <NAME>", "MESSAGE-FILE", "PATTERN-FILE"})
+                               "--algorithm <NAME>", "--growth <pattern|message>", "--patterns <K>",
+                               "--lengths <L,L,...>", "--seed <S>", "--counts-only", "--case <NAME>",
+                               "--length <N>", "--pattern-length <M>", "MESSAGE-FILE", "PATTERN-FILE"})
         QVERIFY2(out.contains(QLatin1String(option)), option);
 }
 
@@ -181,9 +183,9 @@ void tst_CommandLine::mistakes_data()
                                     << "--format takes text, csv or json, not 'xml'.";
     QTest::newRow("all-without-compare") << QStringList{"--all", "a.txt"} << "--all goes with --compare or --trace.";
     QTest::newRow("pattern-without-compare") << QStringList{"--pattern", "x", "a.txt"}
-                                             << "--pattern goes with --compare or --trace.";
+                                             << "--pattern goes with --compare, --trace or --growth.";
     QTest::newRow("message-without-compare") << QStringList{"--message", "x"}
-                                             << "--message goes with --compare or --trace.";
+                                             << "--message goes with --compare, --trace or --growth.";
     QTest::newRow("runs-without-compare") << QStringList{"--runs", "3", "a.txt"} << "--runs goes with --compare.";
     QTest::newRow("runs-with-trace") << QStringList{"--trace", "--runs", "3", "a.txt", "b.txt"}
                                      << "--runs goes with --compare.";
@@ -280,16 +282,24 @@ void tst_CommandLine::unwritableOutput()
         QSKIP("this system has no /dev/full");
     const QString message = path("message.txt");
     QVERIFY(writeBytes(message, "abracadabra"));
+    // A trace of megabytes, which meets the full disk at its first piece,
+    // long before its end.
+    const QString longMessage = path("long.txt");
+    QVERIFY(writeBytes(longMessage, "abracadabra" + QByteArray(200000, 'x')));
 
     const struct {
         QStringList arguments;
         const char *what;
-    } runs[] = {{{"--compare", "--format", "csv"}, "figures"}, {{"--trace"}, "trace"}, {{"--trace", "--format", "json"}, "trace"}};
+    } runs[] = {{{"--compare", "--format", "csv", message}, "figures"},
+                {{"--trace", message}, "trace"},
+                {{"--trace", "--format", "json", message}, "trace"},
+                {{"--trace", "--all", longMessage}, "trace"},
+                {{"--trace", "--all", "--format", "json", longMessage}, "trace"}};
     for (const auto &run : runs) {
         QProcess program;
         program.setProcessEnvironment(withoutDisplay());
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
-        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{message, "--pattern", "abra"});
+        program.start(QStringLiteral(STRINGSEARCH_PROGRAM), run.arguments + QStringList{"--pattern", "abra"});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);

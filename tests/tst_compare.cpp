@@ -1,14 +1,17 @@
 // --compare, run as a user runs it: the built program in a child process
 // with no display, in its three formats, held against the window's own
-// presenters and the textbook comparison counts.
+// presenters and the textbook comparison counts; its table's times as people
+// read them, and a reader that goes away.
 
 #include "algorithmtable.h"
 #include "childprocess.h"
 #include "consolecapture.h"
+#include "durations.h"
 #include "filebytes.h"
 #include "modalanswers.h"
 #include "namedfiles.h"
 #include "stringmatcherprobe.h"
+#include "timingoutput.h"
 
 #include <QtTest>
 
@@ -61,6 +64,10 @@ private slots:
     void compareText_data() { compareCases(); }
     void compareText();
     void compareMessageAsText();
+    void compareTableTimes_data();
+    void compareTableTimes();
+    void closedPipe_data();
+    void closedPipe();
 
 private:
     // The texts that --compare is run on, in files, with what they must give.
@@ -335,8 +342,27 @@ void tst_Compare::compareText()
         QCOMPARE(positionCells.at(i), want.position == 0 ? QStringLiteral("-") : QString::number(want.position));
         QCOMPARE(comparisonCells.at(i), QString::number(want.comparisons));
     }
-    // Every line of the table as long as the heading, so that the columns line up.
+    // Times as the tool tips give them: three significant figures and a unit.
+    const QRegularExpression readable(QStringLiteral("^([0-9]+ ns|[0-9]\\.[0-9]{2} (µs|ms)|[0-9]{2}\\.[0-9] (µs|ms)"
+                                                     "|[0-9]{3} µs|[0-9]{3,} ms)$"));
     const QStringList lines = table.split(QLatin1Char('\n'));
+    int timeRows = 0;
+    for (const QString &label : {QStringLiteral("Time to first match, median"), QStringLiteral("                     min"),
+                                 QStringLiteral("                     max"), QStringLiteral("Whole search time, median"),
+                                 QStringLiteral("                   min"), QStringLiteral("                   max")}) {
+        for (const QString &line : lines) {
+            if (!line.startsWith(label + QLatin1String("  ")))
+                continue;
+            ++timeRows;
+            const QStringList cells =
+                line.mid(label.size()).split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts);
+            QCOMPARE(cells.size(), expected.size());
+            for (const QString &cell : cells)
+                QVERIFY2(cell == QLatin1String("-") || readable.match(cell).hasMatch(), qPrintable(line));
+        }
+    }
+    QCOMPARE(timeRows, 6);
+    // Every line of the table as long as the heading, so that the columns line up.
     const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^ +Naive +Knuth-Morris-Pratt +Boyer-Moore-Horspool$")));
     QVERIFY2(heading > 0, qPrintable(table));
     for (qsizetype line = heading + 1; line < heading + 11; ++line)
@@ -366,6 +392,92 @@ void tst_Compare::compareMessageAsText()
     const ProgramRun text = runProgram({"--compare", "--runs", "1", "--message", message, "--pattern", "abra"});
     QVERIFY2(text.ended && text.status == 0, qPrintable(describe(text)));
     QVERIFY2(text.out.startsWith("Message: \"abracadabra\", 11 characters\n"), text.out.constData());
+}
+
+void tst_Compare::compareTableTimes_data()
+{
+    QTest::addColumn<qint64>("ns");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("nanoseconds") << qint64(999) << "999 ns";
+    QTest::addRow("microseconds") << qint64(1349) << "1.34 µs";
+    QTest::addRow("milliseconds") << qint64(27930724) << "27.9 ms";
+    QTest::addRow("seconds") << qint64(1234567890) << "1234 ms";
+}
+
+// The table gives each time as the tool tips do, three significant figures
+// in ns, µs or ms, and the same in every locale: a point, never a comma, and
+// no grouping; CSV and JSON keep the whole nanoseconds.
+void tst_Compare::compareTableTimes()
+{
+    QFETCH(qint64, ns);
+    QFETCH(QString, shown);
+
+    TimingFigures figures;
+    figures.message = QStringLiteral("abracadabra");
+    figures.pattern = QStringLiteral("abra");
+    figures.messageLength = 11;
+    figures.patternLength = 4;
+    figures.mode = SearchMode::AllMatches;
+    figures.runs = 3;
+    AlgorithmFigures naive;
+    naive.name = QStringLiteral("naive");
+    naive.title = QStringLiteral("Naive");
+    naive.matches = 2;
+    naive.firstPosition = 1;
+    naive.firstMatchNs = Spread{ns, ns - 1, ns + 1};
+    naive.totalNs = Spread{2 * ns, ns, 3 * ns};
+    naive.comparisons = 20;
+    figures.algorithms = {naive};
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString table = QString::fromUtf8(formatFigures(figures, FigureFormat::Text));
+    const QByteArray csv = formatFigures(figures, FigureFormat::Csv);
+    const QByteArray json = formatFigures(figures, FigureFormat::Json);
+    QLocale::setDefault(before);
+
+    const QLocale c = QLocale::c();
+    QCOMPARE(tableRow(table, QStringLiteral("Time to first match, median")).join(QLatin1Char(' ')), shown);
+    QCOMPARE(tableRow(table, QStringLiteral("                     min")).join(QLatin1Char(' ')),
+             formatDuration(ns - 1, c));
+    QCOMPARE(tableRow(table, QStringLiteral("Whole search time, median")).join(QLatin1Char(' ')),
+             formatDuration(2 * ns, c));
+    QCOMPARE(tableRow(table, QStringLiteral("                   max")).join(QLatin1Char(' ')),
+             formatDuration(3 * ns, c));
+    QVERIFY2(!table.contains(QStringLiteral("nanoseconds")), qPrintable(table));
+    QVERIFY2(csv.contains(',' + QByteArray::number(ns) + ',' + QByteArray::number(ns - 1) + ','), csv.constData());
+    const QJsonObject spread =
+        QJsonDocument::fromJson(json).object().value("algorithms").toArray().at(0).toObject().value("first_match_ns").toObject();
+    QCOMPARE(spread.value("median").toInteger(-1), ns);
+}
+
+void tst_Compare::closedPipe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("lines"); // read before the pipe closes; 0: closed from the start
+
+    QTest::addRow("closed-first") << QStringList{"--compare", "--runs", "1", "--message", "abracadabra", "--pattern", "abra"}
+                                  << 0;
+    QTest::addRow("csv-closed-first")
+        << QStringList{"--compare", "--runs", "1", "--format", "csv", "--message", "abracadabra", "--pattern", "abra"} << 0;
+    // The message given as text is in the JSON: more than a pipe holds.
+    QTest::addRow("json-long") << QStringList{"--compare", "--runs", "1", "--format", "json", "--message",
+                                              QString(120000, QLatin1Char('b')), "--pattern", "abra"}
+                               << 3;
+}
+
+// A reader that goes away ends the figures at once and silently, by SIGPIPE,
+// as it ends other tools: no "cannot write", no exit status of its own.
+void tst_Compare::closedPipe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lines);
+
+    const PipedRun run = runIntoPipe(arguments, lines, directory->filePath(QStringLiteral("errors.txt")));
+    QVERIFY2(run.ended && run.signal == SIGPIPE, qPrintable(describe(run)));
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.read.count('\n') >= lines, qPrintable(describe(run)));
 }
 
 QTEST_MAIN(tst_Compare)

@@ -1,7 +1,7 @@
 // The window-free searches that the window and the command line share: the
-// comparison counts equal the textbook's for the same texts and mode, a
-// raised stop flag ends a count, and each timed search reads its stopwatches
-// where the window's rules say (first match; end of the scan).
+// comparison counts and their matches equal the textbook's for the same texts
+// and mode, a raised stop flag ends a count, and each timed search reads its
+// stopwatches where the window's rules say (first match; end of the scan).
 
 #include "algorithmrows.h"
 #include "comparisoncounts.h"
@@ -58,6 +58,10 @@ void tst_Counts::equalTextbook()
              qPrintable(QStringLiteral("%1 comparisons, the textbook makes %2")
                             .arg(tally.comparisons)
                             .arg(textbook.comparisons)));
+    QVERIFY2(tally.matches == textbook.positions.size(),
+             qPrintable(QStringLiteral("%1 matches, the textbook finds %2")
+                            .arg(tally.matches)
+                            .arg(textbook.positions.size())));
     // Rabin-Karp's hash figures, and no other algorithm's.
     QCOMPARE(tally.hashes.has_value(), algorithm->algorithm == SearchAlgorithm::RabinKarp);
     if (tally.hashes) {
@@ -84,12 +88,16 @@ void tst_Counts::randomTexts()
     RandomTexts random(20261223u);
     for (int c = 0; c < 500; ++c) {
         const auto [message, pattern] = random.searchCase(pieces, shape);
-        const qint64 got = countComparisons(algorithm->algorithm, message, pattern, modeOf(all)).comparisons;
-        const qint64 want = algorithm->textbook(message, pattern, all).comparisons;
-        QVERIFY2(got == want, qPrintable(QStringLiteral("case %1: %2 comparisons, the textbook makes %3")
-                                             .arg(c)
-                                             .arg(got)
-                                             .arg(want)));
+        const ComparisonTally got = countComparisons(algorithm->algorithm, message, pattern, modeOf(all));
+        const Counted want = algorithm->textbook(message, pattern, all);
+        QVERIFY2(got.comparisons == want.comparisons && got.matches == want.positions.size(),
+                 qPrintable(QStringLiteral("case %1: %2 comparisons and %3 matches, the textbook makes %4 and "
+                                           "finds %5")
+                                .arg(c)
+                                .arg(got.comparisons)
+                                .arg(got.matches)
+                                .arg(want.comparisons)
+                                .arg(want.positions.size())));
     }
 }
 

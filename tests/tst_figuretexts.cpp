@@ -29,7 +29,7 @@ SearchFigures allMatchesTimed(qint64 comparisons, Spread total)
     figures.matches = 2;
     figures.messageLength = 109;
     figures.patternLength = 7;
-    figures.texts = 4;
+    figures.textsVersion = 4;
     figures.count = SearchFigures::Count::Counted;
     figures.comparisons = comparisons;
     figures.repeats = SearchFigures::Repeats::Timed;

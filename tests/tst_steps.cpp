@@ -5,12 +5,8 @@
 // search; "Copy the figures"; the limit on long traces; and a trace in the
 // making stopped at once by a newer search, a changed text or a closed window.
 
-#include "algorithmtable.h"
-#include "boxevents.h"
-#include "consolecapture.h"
-#include "contextmenus.h"
-#include "stepsdialog.h"
 #include "stepsview.h"
+#include "stepswindow.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -20,117 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-// The telling case: 61, 53 and 24 comparisons for all instances.
-const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
-const QString tellingPattern = QStringLiteral("abra");
-
-int startSearch(StringMatcher &window, const AlgorithmEntry &algorithm)
-{
-    ConsoleSilence quiet;
-    return algorithm.runCommand(window);
-}
-
-SearchAlgorithm algorithmOf(const AlgorithmEntry &entry)
-{
-    if (&entry == &Algorithms::naive)
-        return SearchAlgorithm::Naive;
-    return &entry == &Algorithms::knuth ? SearchAlgorithm::KnuthMorrisPratt : SearchAlgorithm::Horspool;
-}
-
-// The steps dialog, where one is open.
-StepsDialog *openSteps()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<StepsDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-template <typename Widget = QWidget>
-Widget *named(QWidget *parent, const QString &name)
-{
-    for (Widget *widget : parent->findChildren<Widget *>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-QString textOf(QWidget *parent, const QString &name)
-{
-    auto *label = named<QLabel>(parent, name);
-    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
-}
-
-// What a screen reader reads of each item of the list, in order.
-QStringList spokenLines(QListView *list)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
-    QStringList lines;
-    if (!accessible)
-        return lines;
-    for (int i = 0; i < accessible->childCount(); ++i) {
-        QAccessibleInterface *item = accessible->child(i);
-        if (item && item->role() != QAccessible::ScrollBar && item->role() != QAccessible::ColumnHeader)
-            lines << item->text(QAccessible::Name);
-    }
-    return lines;
-}
-
-// The names of the view's cells in sight, as a screen reader reads them.
-QStringList cellNames(QWidget *view)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
-    QStringList names;
-    for (int i = 0; accessible && i < accessible->childCount(); ++i)
-        names << accessible->child(i)->text(QAccessible::Name);
-    return names;
-}
-
-// The window after each search of the telling case, all instances, each
-// count in, with the figures' tool tips.
-struct Searched
-{
-    StringMatcher window;
-    StringMatcherProbe probe{window};
-
-    explicit Searched(const QList<const AlgorithmEntry *> &order = {&Algorithms::naive, &Algorithms::knuth,
-                                                                     &Algorithms::horspool},
-                      const QString &message = tellingMessage, const QString &pattern = tellingPattern)
-    {
-        typeInto(probe.messageBox(), message);
-        typeInto(probe.patternBox(), pattern);
-        probe.searchAllBox()->setChecked(true);
-        for (const AlgorithmEntry *algorithm : order) {
-            startSearch(window, *algorithm);
-            QTRY_VERIFY(!algorithm->resultIn(probe)->toolTip().contains(QStringLiteral("counting")));
-        }
-    }
-};
-
-// Opens the dialog from a label's context menu and waits for its steps.
-StepsDialog *stepsFrom(QLabel *label)
-{
-    const QStringList offered = pickFromContextMenu(label, QStringLiteral("Show the steps"));
-    if (offered.isEmpty())
-        return nullptr;
-    StepsDialog *dialog = openSteps();
-    if (dialog && !QTest::qWaitFor([dialog] { return dialog->stepCount() > 0; }, 10000))
-        return nullptr;
-    return dialog;
-}
-
-bool activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
-} // namespace
+using namespace StepsWindow;
 
 class tst_Steps : public QObject
 {
@@ -184,15 +70,16 @@ void tst_Steps::opensAsItsOwnWindow()
             : how == "knuth"             ? probe.knuthResult()
                                          : probe.boyerResult();
         const QStringList offered = pickFromContextMenu(label, QStringLiteral("Show the steps"));
-        QCOMPARE(offered, (QStringList{QStringLiteral("Show the steps\u2026\tCtrl+T"), QStringLiteral("Copy the figures")}));
+        QCOMPARE(offered, (QStringList{QStringLiteral("Show the steps\u2026\tCtrl+T"),
+                                       QStringLiteral("Show the figures\u2026\tCtrl+F"), QStringLiteral("Copy the figures")}));
     }
     StepsDialog *dialog = openSteps();
     QVERIFY(dialog);
-    QCOMPARE(dialog->algorithm(), algorithmOf(*expected));
+    QCOMPARE(dialog->algorithm(), expected->algorithm);
     QCOMPARE(named<QComboBox>(dialog, QStringLiteral("Algorithm"))->currentText(),
-             algorithmOf(*expected) == SearchAlgorithm::Naive ? probe.naiveHeading()->text()
-             : algorithmOf(*expected) == SearchAlgorithm::KnuthMorrisPratt ? probe.knuthHeading()->text()
-                                                                           : probe.boyerHeading()->text());
+             expected->algorithm == SearchAlgorithm::Naive ? probe.naiveHeading()->text()
+             : expected->algorithm == SearchAlgorithm::KnuthMorrisPratt ? probe.knuthHeading()->text()
+                                                                        : probe.boyerHeading()->text());
     // A window of its own: the main window keeps its nineteen widgets.
     QVERIFY(dialog->isWindow());
     QCOMPARE(dialog->parent(), nullptr);
@@ -202,8 +89,10 @@ void tst_Steps::opensAsItsOwnWindow()
                  expected->counted(Implementation::Textbook, tellingMessage, tellingPattern, true).comparisons)),
              qPrintable(textOf(dialog, QStringLiteral("Summary"))));
 
-    // Every part of it has a name a screen reader says.
-    for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    // Every control and every label in sight has a name a screen reader says.
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (!child->isVisible() || (!(child->focusPolicy() & Qt::TabFocus) && !qobject_cast<QLabel *>(child)))
+            continue;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child);
         QVERIFY(accessible);
         QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), child->metaObject()->className());
@@ -348,6 +237,7 @@ void tst_Steps::spokenSteps()
     }
     QCOMPARE(comparisons, algorithm->counted(Implementation::Textbook, tellingMessage, tellingPattern, true).comparisons);
 
+    dialog->resize(1000, 640); // wider than the test's screen leaves it: the whole message in sight
     QVERIFY(activate(dialog));
     QTest::keyClick(dialog, Qt::Key_Right);
     const QStringList cells = cellNames(named(dialog, QStringLiteral("Message and pattern")));
@@ -406,7 +296,7 @@ void tst_Steps::copyTheFigures()
     QWidget *button = probe.naiveButton();
     const QStringList offered = pickFromContextMenu(button, QStringLiteral("Copy the figures"), button->rect().center(),
                                                     QContextMenuEvent::Keyboard);
-    QCOMPARE(offered.size(), 2);
+    QCOMPARE(offered.size(), 3);
     QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("Comparisons\t61\t53\t24 (fewest)")),
              qPrintable(QGuiApplication::clipboard()->text()));
 }
@@ -442,12 +332,13 @@ void tst_Steps::longTextScrollsAndSaysLimit()
     QVERIFY(dialog);
 
     const qint64 all = qint64(n - m + 1) * m;
-    const QString limit = textOf(dialog, QStringLiteral("Limit of the trace"));
-    QVERIFY(named(dialog, QStringLiteral("Limit of the trace"))->isVisible());
-    QCOMPARE(limit, QStringLiteral("Over the limit: these steps hold the first %1 comparisons of the %2 the search made.")
+    const QLabel *limit = described(dialog, QStringLiteral("Limit of the trace"));
+    QVERIFY(limit && limit->isVisible());
+    QCOMPARE(limit->text(), QStringLiteral("Over the limit: these steps hold the first %1 comparisons of the %2 the search made.")
                         .arg(QLocale().toString(traceLimit), QLocale().toString(all)));
     QCOMPARE(dialog->stepCount(), int(traceLimit / m));
 
+    dialog->resize(1000, 640); // wider than the test's screen leaves it: the whole pattern in sight
     QVERIFY(activate(dialog));
     auto *view = named<StepsView>(dialog, QStringLiteral("Message and pattern"));
     QTest::keyClick(dialog, Qt::Key_End);

@@ -1,12 +1,14 @@
 // --trace, run as a user runs it: the built program in a child process with
 // no display. Its JSON against the program's own traceSearch and the
-// textbook comparison counts, its text against textbook traces worked out by
-// hand, and the limit of what a trace holds.
+// textbook comparison counts (each step's move held to its rule), its text
+// against textbook traces worked out by hand, the limit of what a trace
+// holds, and a trace into a pipe whose reader goes away.
 
 #include "algorithmrows.h"
 #include "childprocess.h"
 #include "corealgorithms.h"
 #include "filebytes.h"
+#include "memorylimit.h"
 #include "searchtrace.h"
 #include "tracewords.h"
 
@@ -40,6 +42,82 @@ bool plainIntegers(const QByteArray &json)
     return !outside.contains(QRegularExpression(QStringLiteral("[0-9][.eE]|[.eE][0-9]")));
 }
 
+// The shift-table entry of byte in the JSON's table.
+qint64 shiftEntry(const QJsonObject &table, int byte)
+{
+    for (const QJsonValue &entry : table.value("shift").toArray()) {
+        if (entry.toArray().at(0).toInt(-1) == byte)
+            return entry.toArray().at(1).toInteger(-1);
+    }
+    return table.value("default").toInteger(-1);
+}
+
+// A step's move in the JSON: the core's, field for field, with the fields
+// of its kind and no other, and held to its rule from the JSON's own
+// figures (positions 1-based): how far each kind moves the pattern from
+// what it read, and where that takes the next step.
+void checkMove(const QJsonObject &step, const SearchTrace &trace, const TraceStep &want, const QString &message,
+               const QJsonValue &table)
+{
+    const QJsonObject move = step.value("move").toObject();
+    const TraceMove &wanted = want.move;
+    const QString context = QStringLiteral("%1, alignment %2: %3")
+                                .arg(QLatin1String(namesOf(trace.algorithm).programName))
+                                .arg(want.alignment + 1)
+                                .arg(QString::fromUtf8(QJsonDocument(move).toJson(QJsonDocument::Compact)));
+    QVERIFY2(move.value("kind").toString() == TraceWords::kindName(wanted.kind), qPrintable(context));
+    QVERIFY2(move.value("by").toInteger(-1) == wanted.by, qPrintable(context));
+    const qint64 alignment = step.value("alignment").toInteger(-1);
+    const qint64 by = move.value("by").toInteger(-1);
+    const QJsonValue next = step.value("next");
+    // Where a rule moved the pattern on, the next step stands that far on.
+    const auto movesTo = [&] { return next.isNull() || next.toInteger(-1) == alignment + by; };
+    switch (wanted.kind) {
+    case TraceMove::Kind::ByOne:
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        QVERIFY2(by == 1 && !next.isNull() && movesTo(), qPrintable(context));
+        break;
+    case TraceMove::Kind::ByFailure: {
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kept", "kind", "matched"}), qPrintable(context));
+        const qint64 matched = move.value("matched").toInteger(-1);
+        const qint64 kept = move.value("kept").toInteger(-1);
+        QVERIFY2(matched == wanted.matched && kept == wanted.kept, qPrintable(context));
+        const QJsonArray failure = table.toObject().value("failure").toArray();
+        QVERIFY2(matched >= 1 && matched < failure.size() && kept == failure.at(matched).toInteger(-2),
+                 qPrintable(context));
+        QVERIFY2(by == matched - kept && movesTo(), qPrintable(context));
+        break;
+    }
+    case TraceMove::Kind::ByShift: {
+        QVERIFY2(keysOf(move) == (QStringList{"by", "byte", "entry", "kind", "position", "unit"}), qPrintable(context));
+        const qint64 position = move.value("position").toInteger(-1);
+        const int unit = move.value("unit").toInt(-1);
+        const int byte = move.value("byte").toInt(-1);
+        QVERIFY2(position == wanted.lastPosition + 1 && unit == wanted.unit && byte == wanted.byte
+                     && move.value("entry").toInteger(-1) == wanted.entry,
+                 qPrintable(context));
+        QVERIFY2(position == alignment + trace.patternLength - 1, qPrintable(context));
+        QVERIFY2(unit == message.at(position - 1).unicode() && byte == (unit & 0xff), qPrintable(context));
+        QVERIFY2(move.value("entry").toInteger(-1) == shiftEntry(table.toObject(), byte), qPrintable(context));
+        QVERIFY2(by == move.value("entry").toInteger(-1) && movesTo(), qPrintable(context));
+        break;
+    }
+    case TraceMove::Kind::FirstMatch:
+        QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        QVERIFY2(by == 0 && step.value("match").toBool() && next.isNull(), qPrintable(context));
+        break;
+    case TraceMove::Kind::End:
+        if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt) {
+            QVERIFY2(keysOf(move) == (QStringList{"by", "kind", "matched"}), qPrintable(context));
+            QVERIFY2(move.value("matched").toInteger(-1) == wanted.matched, qPrintable(context));
+        } else {
+            QVERIFY2(keysOf(move) == (QStringList{"by", "kind"}), qPrintable(context));
+        }
+        QVERIFY2(by == 0 && next.isNull(), qPrintable(context));
+        break;
+    }
+}
+
 } // namespace
 
 class tst_TraceCommand : public QObject
@@ -54,6 +132,8 @@ private slots:
     void traceText_data();
     void traceText();
     void traceTextOfLongMessage();
+    void closedPipe_data();
+    void closedPipe();
 
 private:
     QString path(const char *name) const { return directory->filePath(QString::fromLatin1(name)); }
@@ -173,7 +253,7 @@ void tst_TraceCommand::traceJson()
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QJsonObject step = steps.at(i).toObject();
             const TraceStep &want = trace.steps.at(i);
-            QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "next", "why"}));
+            QCOMPARE(keysOf(step), (QStringList{"alignment", "compared", "match", "move", "next", "why"}));
             QCOMPARE(step.value("alignment").toInteger(-1), want.alignment + 1); // 1-based
             QCOMPARE(step.value("match").toBool(!want.match), want.match);
             QCOMPARE(step.value("next").isNull(), !want.next);
@@ -191,6 +271,9 @@ void tst_TraceCommand::traceJson()
                 QCOMPARE(c.value("equal").toBool(!w.equal), w.equal);
                 QCOMPARE(c.value("on").toString(), w.onByte ? QStringLiteral("byte") : QStringLiteral("unit"));
             }
+            checkMove(step, trace, want, message, table);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }
@@ -363,6 +446,57 @@ Comparisons: 8, every one shown above
 Matches: 1, at 4
 
 )");
+    // The heading once, then each algorithm in turn, its table and totals
+    // around no step at all.
+    QTest::newRow("empty-pattern-three") << QStringList{"--message", "abc", "--pattern", ""}
+                                         << QString::fromUtf8(R"(Message: "abc", 3 characters
+Pattern: "", 0 characters
+Traced to the first match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Naive
+=====
+
+No table: the naive search compares at every alignment in turn, from the left, and moves on by one.
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+Knuth-Morris-Pratt
+==================
+
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters
+that is also their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+  q           0
+  failure[q] -1
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+Boyer-Moore-Horspool
+====================
+
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
+0 for every other byte.
+
+  123
+  abc
+
+The empty pattern matches at every position, without a comparison.
+
+Comparisons: 0, every one shown above
+Matches: 1, at 1
+
+)");
 }
 
 // A textbook's trace, to the letter.
@@ -416,6 +550,70 @@ void tst_TraceCommand::traceTextOfLongMessage()
         QVERIFY2(columns <= 200, qPrintable(line));
     }
     QVERIFY(wide.out.contains("Step 300, alignment 300: a match\n"));
+}
+
+void tst_TraceCommand::closedPipe_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@message" stands for a file of 300,000 'b'
+    QTest::addColumn<int>("lines");             // read before the pipe closes; 0: closed from the start; -1: all
+    QTest::addColumn<bool>("streams");          // a trace of tens of megabytes, written as it is made
+
+    // 100,000 steps of one comparison for each algorithm: 290 MB of text.
+    QTest::addRow("text") << QStringList{"--trace", "--all", "@message", "--pattern", "a"} << 3 << true;
+    QTest::addRow("json") << QStringList{"--trace", "--all", "--format", "json", "@message", "--pattern", "a"}
+                                << 3 << true;
+    QTest::addRow("one-algorithm")
+        << QStringList{"--trace", "--all", "--algorithm", "naive", "@message", "--pattern", "the"} << 3 << true;
+    // Read to its end, 23 MB: no step is held once written.
+    QTest::addRow("json-whole")
+        << QStringList{"--trace", "--all", "--algorithm", "naive", "--format", "json", "@message", "--pattern", "a"}
+        << -1 << true;
+    QTest::addRow("closed-first") << QStringList{"--trace", "--message", "abc", "--pattern", "b"} << 0 << false;
+}
+
+// A reader that goes away ends the trace at once and silently, by SIGPIPE,
+// as it ends other tools: no "cannot write", no exit status of its own. A
+// long trace reaches the reader as it is made, never whole in memory: the
+// program's largest resident size stays near that of a trace of 2,000
+// steps, where 100,000 steps held whole take some 20 MB more for each
+// algorithm, and their text 97 MB.
+void tst_TraceCommand::closedPipe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lines);
+    QFETCH(bool, streams);
+
+    QVERIFY(writeBytes(path("message.txt"), QByteArray(300000, 'b')));
+    arguments.replaceInStrings(QStringLiteral("@message"), path("message.txt"));
+    const PipedRun run = runIntoPipe(arguments, lines, path("errors.txt"));
+    if (lines < 0) {
+        QVERIFY2(run.ended && run.signal == 0 && run.status == 0, qPrintable(describe(run)));
+        QCOMPARE(QJsonDocument::fromJson(run.read).object().value("algorithms").toArray().at(0).toObject()
+                     .value("steps").toArray().size(),
+                 qsizetype(traceLimit));
+    } else {
+        QVERIFY2(run.ended && run.signal == SIGPIPE, qPrintable(describe(run)));
+        QVERIFY2(run.read.count('\n') >= lines, qPrintable(describe(run)));
+    }
+    QCOMPARE(run.err, QByteArray());
+    if (lines != 0)
+        QVERIFY2(run.read.startsWith("Message: ") || run.read.startsWith("{\n"), run.read.left(200).constData());
+    if (!streams)
+        return;
+#if defined(UNDER_ADDRESS_SANITIZER) || defined(UNDER_THREAD_SANITIZER)
+    // Their shadow memory and quarantine say nothing of what the program holds.
+    return;
+#endif
+    // The same program on a trace of 2,000 steps, held where its pipe is full.
+    const PipedRun small = runIntoPipe({"--trace", "--all", "--message", QString(2000, QLatin1Char('b')), "--pattern", "a"},
+                                       3, path("errors.txt"));
+    QVERIFY2(small.ended && small.signal == SIGPIPE && small.peakKiB > 0, qPrintable(describe(small)));
+    constexpr qint64 allowanceKiB = 8 * 1024; // the long message and its copies, the heap's slack
+    QVERIFY2(run.peakKiB > 0 && run.peakKiB <= small.peakKiB + allowanceKiB,
+             qPrintable(QStringLiteral("at most %1 KiB resident: %2 KiB, where a trace of 2,000 steps takes %3 KiB")
+                            .arg(small.peakKiB + allowanceKiB)
+                            .arg(run.peakKiB)
+                            .arg(small.peakKiB)));
 }
 
 QTEST_MAIN(tst_TraceCommand)

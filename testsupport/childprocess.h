@@ -2,10 +2,22 @@
 #define CHILDPROCESS_H
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Two kinds of child: the test binary itself, and the built program.
 //
@@ -133,5 +145,133 @@ inline QString describe(const ProgramRun &run)
         .arg(run.ended ? QString() : QStringLiteral(" (killed)"), QString::fromUtf8(run.out),
              QString::fromUtf8(run.err));
 }
+
+#ifdef STRINGSEARCH_PROGRAM
+// A run of the built program into a pipe that the test reads and closes, as
+// `stringsearch ... | head -3` does.
+struct PipedRun
+{
+    bool ended = false; // by itself or by a signal, before the deadline
+    int signal = 0;     // the signal that ended it; 0 where it exited
+    int status = -1;    // its exit status, where it exited
+    QByteArray read;    // what the reader got before it closed the pipe
+    QByteArray err;
+    qint64 peakKiB = -1; // its largest resident size while the reader read; -1 where never seen
+};
+
+// The largest resident size of the running process pid since it started
+// the program. (A child's ru_maxrss will not do: it counts the test's own
+// pages, which the child shares between fork and exec.)
+inline qint64 peakResidentKiB(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1; // ended, and not yet reaped
+}
+
+inline QString describe(const PipedRun &run)
+{
+    return QStringLiteral("%1, signal %2, exit %3, %4 bytes read\nstderr:\n%5")
+        .arg(run.ended ? QStringLiteral("ended") : QStringLiteral("killed at the deadline"))
+        .arg(run.signal)
+        .arg(run.status)
+        .arg(run.read.size())
+        .arg(QString::fromUtf8(run.err));
+}
+
+// The reader takes lines lines, then closes the pipe; with none, the pipe is
+// closed before the program starts, and with -1 read to its end. QProcess
+// reads everything and cannot show a death by signal, hence fork and exec.
+inline PipedRun runIntoPipe(const QStringList &arguments, int lines, const QString &errFile)
+{
+    PipedRun run;
+    // All the child needs, made before the fork: between fork and exec the
+    // child of a process with threads may only make system calls.
+    QList<QByteArray> argumentBytes{QByteArrayLiteral(STRINGSEARCH_PROGRAM)};
+    for (const QString &argument : arguments)
+        argumentBytes.append(argument.toLocal8Bit());
+    QList<QByteArray> environmentBytes;
+    for (const QString &variable : withoutDisplay().toStringList())
+        environmentBytes.append(variable.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (QByteArray &variable : environmentBytes)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return run;
+    // A pipe of one page, whatever the system's default: what the program
+    // writes before it meets the closed end is then a few pages at most.
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    const int err = ::open(QFile::encodeName(errFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (lines == 0) {
+        ::close(ends[0]);
+        ends[0] = -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        // The default action, as a shell gives it, whatever the test was
+        // started with: an ignored signal would be inherited through exec.
+        std::signal(SIGPIPE, SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(ends[1]);
+    ::close(err);
+    if (pid < 0) {
+        if (ends[0] >= 0)
+            ::close(ends[0]);
+        return run;
+    }
+
+    const QDeadlineTimer deadline(30000);
+    if (ends[0] >= 0) {
+        char chunk[4096];
+        while (lines < 0 || run.read.count('\n') < lines) {
+            pollfd readable{ends[0], POLLIN, 0};
+            if (poll(&readable, 1, int(qMax<qint64>(0, deadline.remainingTime()))) <= 0)
+                break; // the deadline
+            const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break; // the end
+            run.read.append(chunk, got);
+            run.peakKiB = qMax(run.peakKiB, peakResidentKiB(pid));
+        }
+        ::close(ends[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (deadline.hasExpired()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            QFile errors(errFile);
+            run.err = errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
+            return run;
+        }
+        QThread::msleep(5);
+    }
+    run.ended = true;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    QFile errors(errFile);
+    if (errors.open(QIODevice::ReadOnly))
+        run.err = errors.readAll();
+    return run;
+}
+#endif
 
 #endif // CHILDPROCESS_H

@@ -2,6 +2,7 @@
 // QCommandLineParser, and what each use of the program asks for.
 
 #include "commandline.h"
+#include "growthrun.h"
 #include "timings.h"
 #include "traces.h"
 
@@ -30,8 +31,11 @@ const QStringList toolkitFlags = {
 };
 
 // The program's own options that take a value.
-const QStringList ownOptionsWithValue = {QStringLiteral("runs"), QStringLiteral("format"), QStringLiteral("pattern"),
-                                         QStringLiteral("message"), QStringLiteral("algorithm")};
+const QStringList ownOptionsWithValue = {
+    QStringLiteral("runs"),    QStringLiteral("format"),  QStringLiteral("pattern"), QStringLiteral("message"),
+    QStringLiteral("algorithm"), QStringLiteral("growth"), QStringLiteral("patterns"), QStringLiteral("lengths"),
+    QStringLiteral("seed"),    QStringLiteral("case"),    QStringLiteral("length"),  QStringLiteral("pattern-length"),
+};
 
 // The arguments without the toolkit's options and their values; everything
 // after "--" is a file name and stays.
@@ -107,7 +111,15 @@ CommandLine::CommandLine(const QStringList &arguments)
         "With --trace, prints each search's steps: at each alignment of the pattern, the characters\n"
         "compared in order, equal or not, and why the pattern moved on as far as it did:\n"
         "  stringsearch --trace [--all] [--algorithm naive|kmp|horspool] [--format text|json]\n"
-        "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)"));
+        "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)\n"
+        "With --growth, prints how each search's comparisons and time grow with the pattern's length\n"
+        "(K patterns drawn from the message at each length) or the message's (its first N, N/2, ...\n"
+        "characters), every search finding every match:\n"
+        "  stringsearch --growth pattern [--patterns K] [--lengths L,L,...] [--seed S] [--counts-only]\n"
+        "               [--format text|csv|json] (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
+        "  stringsearch --growth message [--lengths L,L,...] [--seed S] [--counts-only]\n"
+        "               [--format text|csv|json] (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
+        "               (PATTERN-FILE | --pattern TEXT | --pattern-length M with --case)"));
     // Qt's help option, less "-?" and "--help-all": this program has no
     // Qt options of its own to list.
     parser.addOption(QCommandLineOption({QStringLiteral("h"), helpOption},
@@ -119,6 +131,11 @@ CommandLine::CommandLine(const QStringList &arguments)
     parser.addOption(QCommandLineOption(traceOption,
                                         QStringLiteral("Prints each search's steps instead of opening the "
                                                        "window.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("growth"),
+                                        QStringLiteral("Prints how each search's comparisons and time grow as the "
+                                                       "pattern or the message grows, instead of opening the "
+                                                       "window."),
+                                        QStringLiteral("pattern|message")));
     parser.addOption(QCommandLineOption(allOption, QStringLiteral("With --compare or --trace: finds every "
                                                                   "match, not only the first.")));
     parser.addOption(QCommandLineOption(runsOption,
@@ -126,23 +143,24 @@ CommandLine::CommandLine(const QStringList &arguments)
                                                        "(default 5)."),
                                         QStringLiteral("N")));
     parser.addOption(QCommandLineOption(formatOption,
-                                        QStringLiteral("With --compare: text (a table, the default), "
-                                                       "csv or json; with --trace: text (the default) or "
-                                                       "json."),
+                                        QStringLiteral("With --compare or --growth: text (for people, the "
+                                                       "default), csv or json; with --trace: text (the "
+                                                       "default) or json."),
                                         QStringLiteral("FORMAT")));
     parser.addOption(QCommandLineOption(patternOption,
-                                        QStringLiteral("With --compare or --trace: searches for TEXT "
-                                                       "instead of a pattern file's text."),
+                                        QStringLiteral("With --compare, --trace or --growth message: "
+                                                       "searches for TEXT instead of a pattern file's text."),
                                         QStringLiteral("TEXT")));
     parser.addOption(QCommandLineOption(messageOption,
-                                        QStringLiteral("With --compare or --trace: searches through TEXT "
-                                                       "instead of a message file's text."),
+                                        QStringLiteral("With --compare, --trace or --growth: searches "
+                                                       "through TEXT instead of a message file's text."),
                                         QStringLiteral("TEXT")));
     parser.addOption(QCommandLineOption(algorithmOption,
                                         QStringLiteral("With --trace: traces only naive, kmp "
                                                        "(Knuth-Morris-Pratt) or horspool "
                                                        "(Boyer-Moore-Horspool)."),
                                         QStringLiteral("NAME")));
+    addGrowthOptions();
     parser.addPositionalArgument(QStringLiteral("MESSAGE-FILE"),
                                  QStringLiteral("The text to search through, loaded as MBrowse loads it."),
                                  QStringLiteral("[MESSAGE-FILE"));
@@ -172,6 +190,12 @@ void CommandLine::readOptions(const QStringList &arguments)
         chosen = Action::Version;
         return;
     }
+    if (growthOptionOutsideGrowth())
+        return;
+    if (parser.isSet(QStringLiteral("growth"))) {
+        readGrowthRequest();
+        return;
+    }
     if (parser.isSet(compareOption) && parser.isSet(traceOption)) {
         fail(QStringLiteral("--compare and --trace go one at a time."));
         return;
@@ -190,9 +214,13 @@ void CommandLine::readOptions(const QStringList &arguments)
             readTraceRequest();
         return;
     }
-    for (const QString &option : {allOption, formatOption, patternOption, messageOption}) {
+    if (parser.isSet(allOption)) {
+        fail(QStringLiteral("--all goes with --compare or --trace."));
+        return;
+    }
+    for (const QString &option : {formatOption, patternOption, messageOption}) {
         if (parser.isSet(option)) {
-            fail(QStringLiteral("--%1 goes with --compare or --trace.").arg(option));
+            fail(QStringLiteral("--%1 goes with --compare, --trace or --growth.").arg(option));
             return;
         }
     }
@@ -265,9 +293,9 @@ void CommandLine::readTraceRequest()
         chosen = Action::Trace;
 }
 
-// The texts of --compare or --trace (action): the message file or --message,
-// then the pattern file or --pattern; false, with the mistake, where the
-// files named are too few or too many.
+// The texts of --compare, --trace or --growth message (action): the message
+// file or --message, then the pattern file or --pattern; false, with the
+// mistake, where the files named are too few or too many.
 bool CommandLine::readTexts(const QString &action, QString &messageFile, std::optional<QString> &messageText,
                             QString &patternFile, std::optional<QString> &patternText)
 {
@@ -313,6 +341,8 @@ int CommandLine::runWithoutWindow() const
         return runTimings(request);
     case Action::Trace:
         return runTraces(traceRequest);
+    case Action::Growth:
+        return runGrowth(growthRequest);
     case Action::Window: // main's to open; reaching here is a mistake of ours
     case Action::Mistake:
         break;

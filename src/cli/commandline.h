@@ -1,6 +1,7 @@
 #ifndef COMMANDLINE_H
 #define COMMANDLINE_H
 
+#include "growthrequest.h"
 #include "timingrequest.h"
 #include "tracerequest.h"
 
@@ -10,11 +11,11 @@
 
 // The program's own options. Parsed before any application object exists,
 // since only the window needs a display: --help, --version, a mistake,
-// --compare and --trace are handled under a QCoreApplication.
+// --compare, --trace and --growth are handled under a QCoreApplication.
 class CommandLine
 {
 public:
-    enum class Action { Window, Help, Version, Compare, Trace, Mistake };
+    enum class Action { Window, Help, Version, Compare, Trace, Growth, Mistake };
 
     // The whole command line, the program's name first.
     explicit CommandLine(const QStringList &arguments);
@@ -32,17 +33,26 @@ public:
     // For --trace.
     const TraceRequest &trace() const { return traceRequest; }
 
+    // For --growth.
+    const GrowthRequest &growth() const { return growthRequest; }
+
     // What went wrong, for Mistake.
     const QString &mistake() const { return mistakeText; }
 
-    // Help, version or mistake printed, or the timings or traces run; the exit
-    // status. Needs a QCoreApplication, whose name the texts use.
+    // Help, version or mistake printed, or the timings, traces or growth run;
+    // the exit status. Needs a QCoreApplication, whose name the texts use.
     int runWithoutWindow() const;
 
 private:
     void readOptions(const QStringList &arguments);
     void readTimingRequest();
     void readTraceRequest();
+    // commandline_growth.cpp
+    void addGrowthOptions();
+    bool growthOptionOutsideGrowth();
+    void readGrowthRequest();
+    bool readGrowthTexts();
+    bool readGrowthNumbers();
     bool readTexts(const QString &action, QString &messageFile, std::optional<QString> &messageText,
                    QString &patternFile, std::optional<QString> &patternText);
     void fail(const QString &text);
@@ -52,6 +62,7 @@ private:
     QStringList namedFiles;
     TimingRequest request;
     TraceRequest traceRequest;
+    GrowthRequest growthRequest;
     QString mistakeText;
 };
 

@@ -2,6 +2,9 @@
 // other programs.
 
 #include "timingoutput.h"
+#include "durations.h"
+#include "plainnumbers.h"
+#include "textheading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,33 +15,6 @@
 #include <functional>
 
 namespace {
-
-// The shortest decimal that reads back as the same double, written out in
-// full: no grouping, and no exponent ("2.6e-05") that a reader of CSV or
-// JSON might trip over.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-// QJsonDocument writes a double in its own shortest form, exponent and all:
-// each plain number goes in as a marker string, replaced once written.
-// The marker begins with a control character, which QJsonDocument writes
-// escaped: only a file name holding that character and the rest of the
-// marker could read as one.
-QString plainNumberMarker(qsizetype index)
-{
-    return QStringLiteral("\x01plain-number-%1").arg(index);
-}
-
-QByteArray withPlainNumbers(QByteArray json, const QList<double> &numbers)
-{
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const QByteArray marker = "\"\\u0001plain-number-" + QByteArray::number(i) + '"';
-        json.replace(marker, plainNumber(numbers.at(i)).toLatin1());
-    }
-    return json;
-}
 
 QString numberOrEmpty(const std::optional<qint64> &value)
 {
@@ -85,11 +61,8 @@ QJsonValue jsonSpread(const std::optional<Spread> &spread)
 QByteArray json(const TimingFigures &figures)
 {
     QJsonArray algorithms;
-    QList<double> plainNumbers;
-    const auto plain = [&plainNumbers](double value) {
-        plainNumbers.append(value);
-        return QJsonValue(plainNumberMarker(plainNumbers.size() - 1));
-    };
+    PlainNumbers plainNumbers;
+    const auto plain = [&plainNumbers](double value) { return plainNumbers.marked(value); };
     for (const AlgorithmFigures &algorithm : figures.algorithms) {
         algorithms.append(QJsonObject{
             {QStringLiteral("name"), algorithm.name},
@@ -116,7 +89,7 @@ QByteArray json(const TimingFigures &figures)
         top.insert(QStringLiteral("message"), *figures.message);
     if (figures.pattern)
         top.insert(QStringLiteral("pattern"), *figures.pattern);
-    return withPlainNumbers(QJsonDocument(top).toJson(QJsonDocument::Indented), plainNumbers);
+    return plainNumbers.written(QJsonDocument(top).toJson(QJsonDocument::Indented));
 }
 
 // ---- Text ----
@@ -138,37 +111,20 @@ std::function<QString(const AlgorithmFigures &)> spreadCell(std::optional<Spread
 {
     return [spread, part](const AlgorithmFigures &algorithm) {
         const std::optional<Spread> &value = algorithm.*spread;
-        return value ? QString::number((*value).*part) : QString();
+        // As the window's tool tips give them; the same whatever the locale.
+        return value ? formatDuration((*value).*part, QLocale::c()) : QString();
     };
-}
-
-// A pattern given on the command line, on one line of the table's heading:
-// its line ends and tabs written as \n, \r and \t.
-QString onOneLine(QString text)
-{
-    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-}
-
-QString characters(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count);
 }
 
 QByteArray text(const TimingFigures &figures)
 {
-    QString out;
-    if (figures.message)
-        out += QStringLiteral("Message: \"%1\", %2\n").arg(onOneLine(*figures.message), characters(figures.messageLength));
-    else
-        out += QStringLiteral("Message: %1, %2\n").arg(*figures.messageFile, characters(figures.messageLength));
-    if (figures.pattern)
-        out += QStringLiteral("Pattern: \"%1\", %2\n").arg(onOneLine(*figures.pattern), characters(figures.patternLength));
-    else
-        out += QStringLiteral("Pattern: %1, %2\n").arg(*figures.patternFile, characters(figures.patternLength));
-    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run; times in nanoseconds\n\n")
+    QString out = textHeading(QStringLiteral("Message"), figures.messageFile.value_or(QString()),
+                              figures.message.value_or(QString()), figures.messageLength)
+        + QLatin1Char('\n')
+        + textHeading(QStringLiteral("Pattern"), figures.patternFile.value_or(QString()),
+                      figures.pattern.value_or(QString()), figures.patternLength)
+        + QLatin1Char('\n');
+    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run\n\n")
                .arg(QLatin1String(namesOf(figures.mode).tracedTo),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
 

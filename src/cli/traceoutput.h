@@ -1,31 +1,62 @@
 #ifndef TRACEOUTPUT_H
 #define TRACEOUTPUT_H
 
-#include "searchtrace.h"
-#include "tracerequest.h"
+// What --trace prints, written as the traces are made: the device gets the
+// text a piece at a time, so that a long trace (100,000 comparisons drawn for
+// people run to tens of megabytes) never sits whole in memory and a reader
+// sees the first steps while the later ones are still being traced.
 
-#include <QList>
+#include "searchtrace.h"
+
+#include <QByteArray>
 #include <QString>
 
 class QIODevice;
 
-// What was traced: the texts, where they came from, and each algorithm's
-// trace in the order asked for.
-struct TracedSearches
+// What is traced: the texts, and where they came from.
+struct TracedTexts
 {
     QString message;
     QString pattern;
     QString messageSource; // the file, or empty where the message was given as text
     QString patternSource; // likewise
     SearchMode mode = SearchMode::FirstMatch;
-    QList<SearchTrace> traces;
 };
 
-// Writes the traces to out in format: for people, a textbook's trace of
-// each algorithm (its table first, then at each step the message, the
-// pattern under it at its alignment, each compared character marked = or ≠
-// with its order, and the reason for the move; the totals last); for other
-// programs, one JSON object. false where out refused the text.
-bool writeTraces(const TracedSearches &searches, TraceFormat format, QIODevice &out);
+// Gathers the text and hands it to the device in pieces of 64 KiB. After a
+// write the device refused, nothing more is written and ok() is false.
+class TraceOutput
+{
+public:
+    explicit TraceOutput(QIODevice &device) : device(device) {}
+
+    TraceOutput &operator<<(const QString &text);
+    TraceOutput &operator<<(const QByteArray &bytes);
+
+    // Writes what is gathered; false where the device refused it, now or before.
+    bool flush();
+    bool ok() const { return failure.isEmpty(); }
+    // Why the device refused the text; empty while it took all.
+    QString error() const { return failure; }
+
+private:
+    static constexpr qsizetype piece = 1 << 16;
+    QIODevice &device;
+    QByteArray buffer;
+    QString failure;
+};
+
+// Writes the traces in one format as the searches make them: the heading
+// once (start), then for each algorithm its table (the sink's begin), each
+// step as it ends (take, false once the output failed, which stops the
+// trace) and its totals once traced (end), and what closes the whole last
+// (finish).
+class TraceWriter : public TraceSink
+{
+public:
+    virtual void start() = 0;
+    virtual void end(const SearchTrace &trace) = 0;
+    virtual void finish() = 0;
+};
 
 #endif // TRACEOUTPUT_H

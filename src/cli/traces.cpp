@@ -1,53 +1,66 @@
 // The command line's traces of the searches (--trace): the window's loading,
-// then each search's steps from the same scans the stopwatches time.
+// then each search's steps from the same scans the stopwatches time, printed
+// as the scans make them.
 
 #include "traces.h"
 #include "loadedtexts.h"
 #include "searchtrace.h"
-#include "traceoutput.h"
+#include "tracejson.h"
+#include "tracetext.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 int runTraces(const TraceRequest &request)
 {
     const QString program = QCoreApplication::applicationName();
-    TracedSearches searches;
-    QString failure;
-    if (!loadText(request.messageFile, request.messageText, searches.message, failure)
-        || !loadText(request.patternFile, request.patternText, searches.pattern, failure)) {
-        fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(failure));
+    const auto fail = [&program](const QString &reason) {
+        fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(reason));
         return 1;
-    }
+    };
+    TracedTexts texts;
+    QString failure;
+    if (!loadText(request.messageFile, request.messageText, texts.message, failure)
+        || !loadText(request.patternFile, request.patternText, texts.pattern, failure))
+        return fail(failure);
     if (!request.messageText)
-        searches.messageSource = request.messageFile;
+        texts.messageSource = request.messageFile;
     if (!request.patternText)
-        searches.patternSource = request.patternFile;
-    searches.mode = request.mode;
+        texts.patternSource = request.patternFile;
+    texts.mode = request.mode;
 
-    // All traced before anything is printed, so that a failure leaves no
-    // half of a trace on standard output.
-    const SearchMode mode = request.mode;
+    // Unbuffered: each piece goes out as the output hands it over. A reader
+    // that goes away ends the program with SIGPIPE at the next piece, as it
+    // ends other tools; a full disk is no success.
+    QFile device;
+    if (!device.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot write the trace: %1").arg(device.errorString()));
+    TraceOutput out(device);
+    std::unique_ptr<TraceWriter> writer;
+    if (request.format == TraceFormat::Json)
+        writer = std::make_unique<JsonTrace>(texts, out);
+    else
+        writer = std::make_unique<TextTrace>(texts, out);
+
+    writer->start();
     for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
         if (request.algorithm && *request.algorithm != algorithm)
             continue;
-        SearchTrace trace = traceSearch(algorithm, searches.message, searches.pattern, mode);
-        if (trace.outcome != JobOutcome::Finished) {
-            fprintf(stderr, "%s: Search not traced: not enough memory.\n", qPrintable(program));
-            return 1;
-        }
-        searches.traces.append(std::move(trace));
+        const SearchTrace trace = traceSearch(algorithm, texts.message, texts.pattern, request.mode, *writer);
+        // Stopped only where the output refused a step.
+        if (trace.outcome == JobOutcome::OutOfMemory)
+            return fail(QStringLiteral("Search not traced: not enough memory."));
+        if (trace.outcome == JobOutcome::Stopped || !out.ok())
+            break;
+        writer->end(trace);
     }
-
-    QFile out;
-    // A reader that went away, or a full disk, is no success.
-    if (!out.open(stdout, QIODevice::WriteOnly) || !writeTraces(searches, request.format, out) || !out.flush()) {
-        fprintf(stderr, "%s: cannot write the trace: %s\n", qPrintable(program), strerror(errno));
-        return 1;
-    }
+    writer->finish();
+    if (!out.flush())
+        return fail(QStringLiteral("cannot write the trace: %1").arg(out.error()));
     return 0;
 }

@@ -29,19 +29,29 @@ struct StoppableCount : SearchKernels::ComparisonCount
     StopFlag stop;
 };
 
+// The empty pattern makes no comparison, and its matches are the timed
+// search's: every position 0..n, or the first alone.
 ComparisonTally countScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                           SearchMode mode, StoppableCount &observer, const SearchOptions &options)
 {
     ComparisonTally tally;
     if (algorithm == SearchAlgorithm::RabinKarp)
         tally.hashes = HashCounts();
-    if (pattern.isEmpty())
+    if (pattern.isEmpty()) {
+        tally.matches = mode == SearchMode::AllMatches ? message.size() + 1 : 1;
         return tally;
+    }
     const ScanInputs inputs = prepareScan(algorithm, message, pattern, observer.stop, StopFlag::stretch, options);
-    // Positions are not kept: the mode alone decides where the scan stops.
+    // Positions are not kept, only counted: the mode alone decides where the
+    // scan stops.
     const bool goOn = mode == SearchMode::AllMatches;
-    runScan(algorithm, message, pattern, inputs, [goOn](qsizetype) { return goOn; }, observer);
+    qint64 matches = 0;
+    runScan(algorithm, message, pattern, inputs, [goOn, &matches](qsizetype) {
+        ++matches;
+        return goOn;
+    }, observer);
     tally.comparisons = observer.pairs;
+    tally.matches = matches;
     if (tally.hashes)
         *tally.hashes = {observer.hashComparisons, observer.spuriousHits};
     return tally;

@@ -138,9 +138,9 @@ QString quoted(QChar c)
     return QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-QString characters(qint64 count)
+QString characters(qint64 count, const QLocale &locale)
 {
-    return count == 1 ? tr("1 character") : tr("%1 characters").arg(count);
+    return count == 1 ? tr("1 character") : tr("%1 characters").arg(locale.toString(count));
 }
 
 QString why(const SearchTrace &trace, const TraceStep &step)
@@ -277,6 +277,41 @@ QString table(const SearchTrace &trace, const QString &pattern)
                  number(figures.highOrder));
     }
     return QString();
+}
+
+QString tableMeaning(const SearchTrace &trace)
+{
+    switch (trace.algorithm) {
+    case SearchAlgorithm::Naive:
+        break;
+    case SearchAlgorithm::KnuthMorrisPratt:
+        return tr("Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q "
+                  "characters that is also their suffix (-1 for q = 0). After q matched characters and an unequal "
+                  "one, failure[q] of them stay matched.");
+    case SearchAlgorithm::Horspool:
+        return tr("Shift table: the pattern moves on by the entry of the message character (its low byte) under "
+                  "the pattern's last position; %1 for every other byte.")
+            .arg(trace.shift ? trace.shift->defaultShift : trace.patternLength);
+    case SearchAlgorithm::BoyerMoore:
+        return tr("Bad-character entries: how far the pattern's last occurrence of a character, before its last "
+                  "position, lies from that position; %1 for every other character. Good suffixes: bmGs[i] is how far "
+                  "the pattern moves on when the characters after position i matched and the one at i did not, so "
+                  "that the matched ones meet equal ones again. After a mismatch the pattern moves on by the larger "
+                  "of the two rules' shifts; after a match by bmGs[0].")
+            .arg(trace.boyerMoore ? trace.boyerMoore->defaultShift : trace.patternLength);
+    case SearchAlgorithm::RabinKarp:
+        return tr("Hashes: a window of the message, and the pattern, read as a number whose digits are its "
+                  "characters in radix d, the first the highest, modulo q. Only where the window's hash is the "
+                  "pattern's are the characters compared; h is the first character's weight, taken out as the "
+                  "window rolls on by one.");
+    }
+    return tr("No table: the naive search compares at every alignment in turn, from the left, and moves on by one.");
+}
+
+QString withoutSteps(const SearchTrace &trace)
+{
+    return trace.patternLength == 0 ? tr("The empty pattern matches at every position, without a comparison.")
+                                    : tr("The pattern is longer than the message: no alignment to compare at.");
 }
 
 QString kindName(TraceMove::Kind kind)

@@ -9,6 +9,7 @@
 #include "searchtrace.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace TraceWords {
@@ -18,8 +19,9 @@ namespace TraceWords {
 // "U+00A0" for other invisible units and for half a surrogate pair).
 QString quoted(QChar c);
 
-// "1 character", "12 characters".
-QString characters(qint64 count);
+// "1 character", "12 characters"; "35,147 characters" in a locale that
+// groups digits.
+QString characters(qint64 count, const QLocale &locale = QLocale::c());
 
 // Why the pattern moved on after step, or why the search ends there:
 // "moves on by one"; "3 characters matched; failure[3] = 1, so 1 stays
@@ -64,6 +66,15 @@ QString shiftTableKey(int byte, const QString &pattern);
 // 3"; empty for the naive search.
 QString table(const SearchTrace &trace, const QString &pattern);
 inline constexpr int tableEntriesInWords = 64;
+
+// What the table of the trace means, as a paragraph: "Failure table:
+// failure[q] is the length of …"; for the naive search, that it keeps none.
+QString tableMeaning(const SearchTrace &trace);
+
+// Why a trace holds no step: "The empty pattern matches at every position,
+// without a comparison." or "The pattern is longer than the message: no
+// alignment to compare at."
+QString withoutSteps(const SearchTrace &trace);
 
 // The kind of a move as programs read it, in --trace's JSON: "by-one",
 // "by-failure", "by-shift", "bad-character", "good-suffix", "both-rules",

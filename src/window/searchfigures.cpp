@@ -1,15 +1,11 @@
 #include "searchfigures.h"
+#include "tracewords.h"
 
 #include <QStringList>
 
 #include <functional>
 
 namespace {
-
-QString modeName(SearchMode mode)
-{
-    return QLatin1String(namesOf(mode).words);
-}
 
 QString resultName(const SearchFigures &figures)
 {
@@ -73,34 +69,38 @@ QString perComparisonText(const SearchFigures &figures, const QLocale &locale)
     return formatNanoseconds(double(time->median) / double(figures.comparisons), locale);
 }
 
-QString characters(qsizetype count, const QLocale &locale)
-{
-    return count == 1 ? QStringLiteral("1 character") : locale.toString(count) + QStringLiteral(" characters");
-}
-
 // "GPL-3 (35,147 characters, from a file)" or "typed (109 characters)"
 QString sourceText(const QString &file, qsizetype length, const QString &note, const QLocale &locale)
 {
-    QString text = file.isEmpty() ? QStringLiteral("typed (") + characters(length, locale)
-                                  : file + QStringLiteral(" (") + characters(length, locale)
+    QString text = file.isEmpty() ? QStringLiteral("typed (") + TraceWords::characters(length, locale)
+                                  : file + QStringLiteral(" (") + TraceWords::characters(length, locale)
             + QStringLiteral(", from a file");
     if (!note.isEmpty())
         text += QStringLiteral(", ") + note;
     return text + QLatin1Char(')');
 }
 
-QString messageText(const SearchFigures &figures, const QLocale &locale)
+QString messageSource(const SearchFigures &figures, const QLocale &locale)
 {
-    return QStringLiteral("message: ") + sourceText(figures.messageFile, figures.messageLength, QString(), locale);
+    return sourceText(figures.messageFile, figures.messageLength, QString(), locale);
 }
 
 // A pattern read from a file keeps the file's last line break, and then
 // matches only where the message has one too.
+QString patternSource(const SearchFigures &figures, const QLocale &locale)
+{
+    return sourceText(figures.patternFile, figures.patternLength,
+                      figures.patternEndsInLineBreak ? QStringLiteral("ends in a line break") : QString(), locale);
+}
+
+QString messageText(const SearchFigures &figures, const QLocale &locale)
+{
+    return QStringLiteral("message: ") + messageSource(figures, locale);
+}
+
 QString patternText(const SearchFigures &figures, const QLocale &locale)
 {
-    return QStringLiteral("pattern: ")
-        + sourceText(figures.patternFile, figures.patternLength,
-                     figures.patternEndsInLineBreak ? QStringLiteral("ends in a line break") : QString(), locale);
+    return QStringLiteral("pattern: ") + patternSource(figures, locale);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ QString figuresToolTip(const QString &algorithmName, const SearchFigures &figure
     if (!figures.ran)
         return algorithmName + QStringLiteral(" has not run yet.");
     QStringList lines;
-    lines << algorithmName + QStringLiteral(": ") + modeName(figures.mode) + QStringLiteral(", ")
+    lines << algorithmName + QStringLiteral(": ") + QLatin1String(namesOf(figures.mode).words) + QStringLiteral(", ")
             + resultName(figures);
     if (figures.outOfMemory)
         return lines.join(QLatin1Char('\n'));
@@ -205,25 +205,24 @@ struct Shortest
     }
 };
 
-QString cell(const QString &text, bool marked, const char *mark)
+// A cell's text with its mark, where marked.
+QString markedText(const QString &text, bool marked, const char *mark)
 {
-    if (text.isEmpty())
-        return QStringLiteral("<td>\u2014</td>");
-    if (!marked)
-        return QStringLiteral("<td>") + text.toHtmlEscaped() + QStringLiteral("</td>");
-    return QStringLiteral("<td><b>") + text.toHtmlEscaped() + QStringLiteral(" (") + QLatin1String(mark)
-        + QStringLiteral(")</b></td>");
+    if (!marked || text.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + QLatin1String(mark) + QLatin1Char(')');
 }
 
-// What a table cell of typical times shows while there are none.
+// What a table cell of typical times shows while there are none; in full,
+// why they were not timed.
 QString typicalCell(const SearchFigures &figures, const std::optional<Spread> &time,
-                    const std::function<QString(const Spread &)> &text)
+                    const std::function<QString(const Spread &)> &text, bool inFull)
 {
     switch (figures.repeats) {
     case SearchFigures::Repeats::Repeating:
         return QStringLiteral("repeating\u2026");
     case SearchFigures::Repeats::NotTimed:
-        return QStringLiteral("not timed");
+        return inFull ? QStringLiteral("not timed, ") + figures.notTimed : QStringLiteral("not timed");
     case SearchFigures::Repeats::Timed:
         break;
     }
@@ -232,11 +231,12 @@ QString typicalCell(const SearchFigures &figures, const std::optional<Spread> &t
 
 } // namespace
 
-QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale)
+
+SideBySideFigures sideBySideFigures(const SearchFigures (&figures)[3], const QLocale &locale, FiguresRows which)
 {
+    const bool inFull = which == FiguresRows::EachSearchInFull;
     // Only searches that ran to an answer have figures to compare.
     bool usable[3];
-    int ran = 0;
     bool sameTexts = true;
     bool sameMode = true;
     const SearchFigures *first = nullptr;
@@ -244,12 +244,11 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
         usable[i] = figures[i].ran && !figures[i].outOfMemory;
         if (!usable[i])
             continue;
-        ++ran;
         if (!first) {
             first = &figures[i];
             continue;
         }
-        sameTexts = sameTexts && figures[i].texts == first->texts;
+        sameTexts = sameTexts && figures[i].textsVersion == first->textsVersion;
         sameMode = sameMode && figures[i].mode == first->mode;
     }
     const bool comparable = sameTexts && sameMode;
@@ -289,86 +288,123 @@ QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures
         }
     }
 
-    QString html = QStringLiteral("<qt><p><b>The latest search of each algorithm</b></p>"
-                                  "<table cellspacing=\"0\" cellpadding=\"3\"><tr><th></th>");
-    for (const QString &name : names)
-        html += QStringLiteral("<th>") + name.toHtmlEscaped() + QStringLiteral("</th>");
-    html += QStringLiteral("</tr>");
-
-    const auto row = [&html](const char *heading, const auto &text, const bool *marked, const char *mark) {
-        html += QStringLiteral("<tr><td>") + QString::fromUtf8(heading) + QStringLiteral("</td>");
-        for (int i = 0; i < 3; ++i)
-            html += cell(text(i), marked && marked[i], mark);
-        html += QStringLiteral("</tr>");
+    SideBySideFigures side;
+    const auto row = [&side](const char *heading, const auto &text, const bool *marked = nullptr,
+                             const char *mark = "", bool detail = false) {
+        FiguresRow made;
+        made.heading = QString::fromUtf8(heading);
+        made.detail = detail;
+        for (int i = 0; i < 3; ++i) {
+            const QString shown = text(i);
+            made.marked[i] = marked && marked[i] && !shown.isEmpty();
+            made.cells[i] = markedText(shown, made.marked[i], mark);
+        }
+        side.rows << made;
     };
     const auto ranOr = [&](int i, const QString &text) {
         return figures[i].ran ? text : QStringLiteral("not run yet");
     };
     const auto median = [&](const Spread &spread) { return formatDuration(spread.median, locale); };
     const auto range = [&](const Spread &spread) { return rangeText(spread, locale); };
-    row("Mode", [&](int i) { return ranOr(i, modeName(figures[i].mode)); }, nullptr, "");
-    row("Result", [&](int i) { return ranOr(i, resultName(figures[i])); }, nullptr, "");
+    const auto timed = [&](int i) { return figures[i].repeats == SearchFigures::Repeats::Timed; };
+    row("Mode", [&](int i) { return ranOr(i, QString(QLatin1String(namesOf(figures[i].mode).words))); });
+    row("Result", [&](int i) { return ranOr(i, resultName(figures[i])); });
+    if (inFull) {
+        row("Message", [&](int i) { return usable[i] ? messageSource(figures[i], locale) : QString(); });
+        row("Pattern", [&](int i) { return usable[i] ? patternSource(figures[i], locale) : QString(); });
+        row("First match, this search", [&](int i) {
+            return usable[i] && figures[i].found ? formatDuration(figures[i].firstMatchNs, locale) : QString();
+        });
+        row("Whole search, this search", [&](int i) { return usable[i] ? wholeSearchText(figures[i], locale) : QString(); });
+    }
     row("First match, typical", [&](int i) {
-        return usable[i] && figures[i].found ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, median)
-                                             : QString();
-    }, shortestFirst.marked, "shortest");
-    row("&nbsp;&nbsp;&nbsp;min\u2013max", [&](int i) {
-        return usable[i] && figures[i].found && figures[i].repeats == SearchFigures::Repeats::Timed
-            ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, range)
+        return usable[i] && figures[i].found
+            ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, median, inFull)
             : QString();
-    }, nullptr, "");
+    }, shortestFirst.marked, "shortest");
+    row("min\u2013max", [&](int i) {
+        return usable[i] && figures[i].found && timed(i)
+            ? typicalCell(figures[i], figures[i].typicalFirstMatchNs, range, inFull)
+            : QString();
+    }, nullptr, "", true);
     row("Position", [&](int i) {
         return usable[i] && figures[i].found ? locale.toString(figures[i].position) : QString();
-    }, nullptr, "");
+    });
     row("Whole search, typical", [&](int i) {
-        return usable[i] && figures[i].totalNs >= 0 ? typicalCell(figures[i], figures[i].typicalTotalNs, median)
-                                                    : QString();
-    }, shortestTotal.marked, "shortest");
-    row("&nbsp;&nbsp;&nbsp;min\u2013max", [&](int i) {
-        return usable[i] && figures[i].totalNs >= 0 && figures[i].repeats == SearchFigures::Repeats::Timed
-            ? typicalCell(figures[i], figures[i].typicalTotalNs, range)
+        return usable[i] && figures[i].totalNs >= 0
+            ? typicalCell(figures[i], figures[i].typicalTotalNs, median, inFull)
             : QString();
-    }, nullptr, "");
+    }, shortestTotal.marked, "shortest");
+    row("min\u2013max", [&](int i) {
+        return usable[i] && figures[i].totalNs >= 0 && timed(i)
+            ? typicalCell(figures[i], figures[i].typicalTotalNs, range, inFull)
+            : QString();
+    }, nullptr, "", true);
     row("Runs timed", [&](int i) {
-        return usable[i] && figures[i].repeats == SearchFigures::Repeats::Timed ? locale.toString(figures[i].typicalRuns)
-                                                                               : QString();
-    }, nullptr, "");
-    row("Matches", [&](int i) { return usable[i] ? locale.toString(figures[i].matches) : QString(); }, nullptr, "");
+        return usable[i] && timed(i) ? locale.toString(figures[i].typicalRuns) : QString();
+    });
+    row("Matches", [&](int i) { return usable[i] ? locale.toString(figures[i].matches) : QString(); });
     row("Comparisons", [&](int i) { return usable[i] ? comparisonsText(figures[i], locale) : QString(); },
         fewest.marked, "fewest");
-    row("Per message character", [&](int i) { return usable[i] ? perCharacterText(figures[i], locale) : QString(); },
-        nullptr, "");
-    row("Time per comparison", [&](int i) { return usable[i] ? perComparisonText(figures[i], locale) : QString(); },
-        nullptr, "");
-    html += QStringLiteral("</table>");
+    row("Per message character", [&](int i) { return usable[i] ? perCharacterText(figures[i], locale) : QString(); });
+    row("Time per comparison", [&](int i) { return usable[i] ? perComparisonText(figures[i], locale) : QString(); });
 
-    html += QStringLiteral("<p>Times: typical, the median over repeated runs after one untimed warm-up run.");
+    side.timesNote = QStringLiteral("Times: typical, the median over repeated runs after one untimed warm-up run.");
     if (first && sameTexts)
-        html += QStringLiteral("<br>Searched ") + messageText(*first, locale).toHtmlEscaped() + QStringLiteral(", ")
-            + patternText(*first, locale).toHtmlEscaped() + QLatin1Char('.');
-    html += QStringLiteral("</p>");
+        side.searched = QStringLiteral("Searched ") + messageText(*first, locale) + QStringLiteral(", ")
+            + patternText(*first, locale) + QLatin1Char('.');
     // One line for the rows whose times tell nothing apart.
     if (shortestFirst.withinNoise || shortestTotal.withinNoise) {
-        html += QStringLiteral("<p>");
+        QString noise;
         if (shortestFirst.withinNoise && shortestTotal.withinNoise)
-            html += QStringLiteral("The first-match times are within noise of each other, and so are the "
+            noise = QStringLiteral("The first-match times are within noise of each other, and so are the "
                                    "whole-search times");
         else if (shortestFirst.withinNoise)
-            html += QStringLiteral("The first-match times are within noise of each other");
+            noise = QStringLiteral("The first-match times are within noise of each other");
         else
-            html += QStringLiteral("The whole-search times are within noise of each other");
-        html += QStringLiteral(": no median is below every other one's minimum, so none is marked shortest.</p>");
+            noise = QStringLiteral("The whole-search times are within noise of each other");
+        side.remarks << noise + QStringLiteral(": no median is below every other one's minimum, so none is marked shortest.");
     }
     if (fewestNotFastest)
-        html += QStringLiteral("<p>Fewest comparisons, yet not the shortest time: naive and Knuth\u2013Morris\u2013Pratt "
-                               "compare many characters at once where none is matched yet, each Horspool move waits "
-                               "for its shift, and Horspool's time includes filling its 256-entry shift table while "
-                               "Knuth\u2013Morris\u2013Pratt's failure table is built before its stopwatches "
-                               "start.</p>");
+        side.remarks << QStringLiteral("Fewest comparisons, yet not the shortest time: naive and Knuth\u2013Morris\u2013Pratt "
+                                       "compare many characters at once where none is matched yet, each Horspool move waits "
+                                       "for its shift, and Horspool's time includes filling its 256-entry shift table while "
+                                       "Knuth\u2013Morris\u2013Pratt's failure table is built before its stopwatches "
+                                       "start.");
     if (!sameTexts)
-        html += QStringLiteral("<p>These searches were made on different texts: their figures do not compare.</p>");
+        side.remarks << QStringLiteral("These searches were made on different texts: their figures do not compare.");
     if (!sameMode)
-        html += QStringLiteral("<p>These searches were made in different modes: their figures do not compare.</p>");
+        side.remarks << QStringLiteral("These searches were made in different modes: their figures do not compare.");
+    return side;
+}
+
+QString sideBySideTable(const QString (&names)[3], const SearchFigures (&figures)[3], const QLocale &locale)
+{
+    const SideBySideFigures side = sideBySideFigures(figures, locale, FiguresRows::Table);
+    QString html = QStringLiteral("<qt><p><b>The latest search of each algorithm</b></p>"
+                                  "<table cellspacing=\"0\" cellpadding=\"3\"><tr><th></th>");
+    for (const QString &name : names)
+        html += QStringLiteral("<th>") + name.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (const FiguresRow &row : side.rows) {
+        html += QStringLiteral("<tr><td>") + (row.detail ? QStringLiteral("&nbsp;&nbsp;&nbsp;") : QString())
+            + row.heading.toHtmlEscaped() + QStringLiteral("</td>");
+        for (int i = 0; i < 3; ++i) {
+            if (row.cells[i].isEmpty())
+                html += QStringLiteral("<td>\u2014</td>");
+            else if (row.marked[i])
+                html += QStringLiteral("<td><b>") + row.cells[i].toHtmlEscaped() + QStringLiteral("</b></td>");
+            else
+                html += QStringLiteral("<td>") + row.cells[i].toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table><p>") + side.timesNote.toHtmlEscaped();
+    if (!side.searched.isEmpty())
+        html += QStringLiteral("<br>") + side.searched.toHtmlEscaped();
+    html += QStringLiteral("</p>");
+    for (const QString &remark : side.remarks)
+        html += QStringLiteral("<p>") + remark.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("</qt>");
     return html;
 }

@@ -11,8 +11,10 @@
 #include "searchalgorithm.h"
 #include "typicaltimes.h"
 
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -30,7 +32,7 @@ struct SearchFigures
     int position = 0;          // 1-based, where found
     qsizetype matches = 0;
     qsizetype messageLength = 0;
-    quint64 texts = 0;         // which texts the search ran on (equal numbers, equal texts)
+    quint64 textsVersion = 0;  // which texts the search ran on (equal numbers, equal texts)
 
     Count count = Count::Counting;
     qint64 comparisons = 0;    // where counted
@@ -49,10 +51,45 @@ struct SearchFigures
     QString patternFile;
     qsizetype patternLength = 0;
     bool patternEndsInLineBreak = false;
+
+    // 1-based, the first positionsKept of the matches: enough to read
+    // through, few enough to keep whatever the message
+    static constexpr qsizetype positionsKept = 1000;
+    QList<qsizetype> positions;
 };
 
 // One algorithm's latest search as lines of plain text, headed by its name.
 QString figuresToolTip(const QString &algorithmName, const SearchFigures &figures, const QLocale &locale);
+
+// One row of the three latest searches side by side, in plain text: its
+// heading and a cell for each search, in the order given. An empty cell has
+// nothing to show; a marked cell ends in its mark, "(fewest)" or
+// "(shortest)", and the table shows it in bold.
+struct FiguresRow
+{
+    QString heading;
+    bool detail = false; // the range of the row above: "min–max"
+    QString cells[3];
+    bool marked[3] = {false, false, false};
+};
+
+// The rows, and the lines that go below them: what the times are, the texts
+// searched where all three searched the same, and remarks (times within
+// noise, the fewest comparisons not the fastest, figures that do not
+// compare).
+struct SideBySideFigures
+{
+    QList<FiguresRow> rows;
+    QString timesNote;
+    QString searched; // empty where the searches ran on different texts
+    QStringList remarks;
+};
+
+// The rows of the results label's table, or those and, after "Result", each
+// search's texts and the times of this one run that its label's tool tip
+// holds, with the reason where its typical times were not taken.
+enum class FiguresRows { Table, EachSearchInFull };
+SideBySideFigures sideBySideFigures(const SearchFigures (&figures)[3], const QLocale &locale, FiguresRows which);
 
 // The three latest searches side by side (rich text): one column each, in the
 // order given, their typical times, the fewest comparisons marked where the

@@ -45,7 +45,7 @@ StringMatcher::StringMatcher(QWidget *)
     setKeyboardOrder();
     connectSignals();
     nameForAssistiveTools();
-    addStepsShortcut();
+    addShortcuts();
     messageBox->setName("message");
     patternBox->setName("pattern");
     naiveBanner = banner('=');
@@ -237,5 +237,7 @@ void StringMatcher::closeEvent(QCloseEvent *event)
         stepsDialog->stopTracing(tr("the window was closed"));
         stepsDialog->close();
     }
+    if (figuresWindow)
+        figuresWindow->close();
     QWidget::closeEvent(event);
 }

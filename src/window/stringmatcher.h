@@ -3,6 +3,7 @@
 
 #include "backgroundjob.h"
 #include "comparisoncounts.h"
+#include "figureswindow.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
@@ -100,9 +101,11 @@ private:
     void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
-    // The steps dialog and the figures' context menu (stringmatcher_steps.cpp)
-    void addStepsShortcut();
+    // The steps dialog, the figures window and the figures' context menu
+    // (stringmatcher_steps.cpp)
+    void addShortcuts();
     void showSteps(SearchAlgorithm algorithm);
+    void showFiguresWindow(SearchAlgorithm algorithm);
     LatestSearch latestSearch(SearchAlgorithm algorithm) const;
     QString copiedFigures(QWidget *label) const;
 
@@ -222,6 +225,9 @@ private:
     // the algorithm it opens at from Ctrl+T and "Results", the latest searched
     std::unique_ptr<StepsDialog> stepsDialog;
     SearchAlgorithm latestAlgorithm = SearchAlgorithm::Naive;
+    // "Show the figures…" (Ctrl+F): a window of its own, made when first
+    // asked for, told of every change of the figures
+    std::unique_ptr<FiguresWindow> figuresWindow;
 };
 
 #endif // STRINGMATCHER_H

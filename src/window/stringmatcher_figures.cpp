@@ -1,7 +1,8 @@
 // The figures behind the result labels: each search's exact times, typical
 // times, matches and comparisons in its label's tool tip (and accessible
 // description), and the three latest searches side by side in the results
-// label's tool tip. The comparisons are counted after the search, and then
+// label's tool tip, and all of them in the figures window where it is
+// made. The comparisons are counted after the search, and then
 // the search is repeated for its typical times (typicaltimes.h), by jobs
 // beside the GUI thread, so that neither the window nor the stopwatches wait
 // for them.
@@ -17,7 +18,7 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.ran = true;
     figures.mode = searchMode();
     figures.messageLength = messageText.size();
-    figures.texts = textsVersion;
+    figures.textsVersion = textsVersion;
     figures.messageFile = messageFrom;
     figures.patternFile = patternFrom;
     figures.patternLength = patternText.size();
@@ -36,6 +37,12 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
     figures.totalNs = times.totalNs;
     figures.position = figures.found ? matches.first() + 1 : 0;
     figures.matches = figures.found ? matches.size() : 0;
+    if (figures.found) {
+        const qsizetype kept = qMin(matches.size(), SearchFigures::positionsKept);
+        figures.positions.reserve(kept);
+        for (qsizetype i = 0; i < kept; ++i)
+            figures.positions << matches.at(i) + 1;
+    }
     latestFigures[int(algorithm)] = figures;
     startCount(algorithm);
     showFigures();
@@ -91,7 +98,7 @@ void StringMatcher::startRepeats(SearchAlgorithm algorithm)
 {
     Q_ASSERT(inWindow(algorithm)); // the presenters' own three
     SearchFigures &figures = latestFigures[int(algorithm)];
-    if (stoppingWorker || figures.texts != textsVersion) {
+    if (stoppingWorker || figures.textsVersion != textsVersion) {
         figures.repeats = SearchFigures::Repeats::NotTimed;
         figures.notTimed = stoppingWorker ? stopReason : tr("the text changed");
         showFigures();
@@ -189,4 +196,6 @@ void StringMatcher::showFigures()
     table.insert(table.lastIndexOf(QLatin1String("</qt>")),
                  tr("<p>Right-click for the steps of each search (Ctrl+T), or to copy this table.</p>"));
     resultsLabel->setToolTip(table);
+    if (figuresWindow)
+        figuresWindow->showFigures(latestFigures);
 }

@@ -1,7 +1,9 @@
-// The way to each search's steps: a context menu on each result label and on
-// "Results" with "Show the steps…" and "Copy the figures", and Ctrl+T. The
-// steps dialog is a window of its own, not one of the window's widgets; it
-// traces the latest search of an algorithm while its texts are the window's.
+// The way to each search's steps and figures: a context menu on each result
+// label and on "Results" with "Show the steps…", "Show the figures…" and
+// "Copy the figures", and Ctrl+T and Ctrl+F. The steps dialog and the
+// figures window are windows of their own, not among the window's widgets;
+// the steps dialog traces the latest search of an algorithm while its texts
+// are the window's.
 
 #include "stringmatcher.h"
 
@@ -47,11 +49,14 @@ QString tabSeparated(const QString &richText)
 
 } // namespace
 
-// A shortcut of the window's, not one of its widgets.
-void StringMatcher::addStepsShortcut()
+// Shortcuts of the window's, not among its widgets. Neither key is one the
+// input boxes take.
+void StringMatcher::addShortcuts()
 {
     auto *showStepsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(showStepsKey, &QShortcut::activated, this, [this] { showSteps(latestAlgorithm); });
+    auto *showFiguresKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(showFiguresKey, &QShortcut::activated, this, [this] { showFiguresWindow(latestAlgorithm); });
 }
 
 // Labels take no context menu of their own, so a right click on one comes
@@ -75,10 +80,13 @@ void StringMatcher::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu;
     menu.setAccessibleName(QStringLiteral("Figures"));
     QAction *steps = menu.addAction(tr("Show the steps\u2026") + QStringLiteral("\tCtrl+T"));
+    QAction *figures = menu.addAction(tr("Show the figures\u2026") + QStringLiteral("\tCtrl+F"));
     QAction *copy = menu.addAction(tr("Copy the figures"));
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == steps)
         showSteps(algorithm);
+    else if (chosen == figures)
+        showFiguresWindow(algorithm);
     else if (chosen == copy)
         QGuiApplication::clipboard()->setText(copiedFigures(under));
     event->accept();
@@ -100,8 +108,10 @@ QString StringMatcher::copiedFigures(QWidget *label) const
 void StringMatcher::showSteps(SearchAlgorithm algorithm)
 {
     if (!stepsDialog) {
-        const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
-        stepsDialog = std::make_unique<StepsDialog>(names, [this](SearchAlgorithm which) { return latestSearch(which); });
+        const QList<StepsDialog::Offered> offered = {{SearchAlgorithm::Naive, naiveHeading->text()},
+                                                     {SearchAlgorithm::KnuthMorrisPratt, knuthHeading->text()},
+                                                     {SearchAlgorithm::Horspool, boyerHeading->text()}};
+        stepsDialog = std::make_unique<StepsDialog>(offered, [this](SearchAlgorithm which) { return latestSearch(which); });
     }
     stepsDialog->show();
     stepsDialog->showSearch(algorithm);
@@ -109,26 +119,37 @@ void StringMatcher::showSteps(SearchAlgorithm algorithm)
     stepsDialog->activateWindow();
 }
 
+void StringMatcher::showFiguresWindow(SearchAlgorithm algorithm)
+{
+    if (!figuresWindow) {
+        const QString names[3] = {naiveHeading->text(), knuthHeading->text(), boyerHeading->text()};
+        figuresWindow = std::make_unique<FiguresWindow>(names);
+        figuresWindow->showFigures(latestFigures);
+    }
+    figuresWindow->showAt(algorithm, this);
+}
+
 // The texts of an algorithm's latest search are the window's own as long as
 // neither has changed since; a copy shares their characters.
 LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
 {
-    LatestSearch search;
+    LatestSearch latest;
+    latest.search.algorithm = algorithm;
     if (!inWindow(algorithm))
-        return search; // the window never runs it: not run
+        return latest; // the window never runs it: not run
     const SearchFigures &figures = latestFigures[int(algorithm)];
-    search.mode = figures.mode;
-    search.texts = figures.texts;
+    latest.search.mode = figures.mode;
+    latest.search.textsVersion = figures.textsVersion;
     if (!figures.ran)
-        search.state = LatestSearch::State::NotRun;
+        latest.state = LatestSearch::State::NotRun;
     else if (figures.outOfMemory)
-        search.state = LatestSearch::State::OutOfMemory;
-    else if (figures.texts != textsVersion)
-        search.state = LatestSearch::State::TextsChanged;
+        latest.state = LatestSearch::State::OutOfMemory;
+    else if (figures.textsVersion != textsVersion)
+        latest.state = LatestSearch::State::TextsChanged;
     else {
-        search.state = LatestSearch::State::Traceable;
-        search.message = messageText;
-        search.pattern = patternText;
+        latest.state = LatestSearch::State::Traceable;
+        latest.search.message = messageText;
+        latest.search.pattern = patternText;
     }
-    return search;
+    return latest;
 }

@@ -8,16 +8,17 @@
 // beside them the reason for the move, the algorithm's table, a running
 // summary, and all steps as a list that a screen reader reads line by line.
 // Left/Right (Return: Next, the default button), Home/End and Space step and
-// play; Escape closes it.
+// play wherever the focus is but in a control that needs the key; Tab goes
+// round the controls in the order they stand; Escape closes it. Its content
+// scrolls where the screen is smaller than it.
 
-#include "backgroundjob.h"
-#include "searchalgorithm.h"
-#include "searchtrace.h"
+#include "stepplayer.h"
+#include "tracecache.h"
+#include "tracedsearch.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 
@@ -26,25 +27,10 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class StepLinesModel;
 class StepTableModel;
 class StepsView;
-
-// The latest search of one algorithm, as the window knows it.
-struct LatestSearch
-{
-    enum class State {
-        NotRun,       // no search of it yet
-        OutOfMemory,  // it stopped: not enough memory
-        TextsChanged, // a text changed since: its texts are gone
-        Traceable,    // message and pattern are its texts
-    };
-    State state = State::NotRun;
-    SearchMode mode = SearchMode::FirstMatch;
-    quint64 texts = 0; // which texts (equal numbers, equal texts)
-    QString message;   // implicitly shared copies, where traceable
-    QString pattern;
-};
 
 class StepsDialog : public QDialog
 {
@@ -52,10 +38,16 @@ Q_OBJECT
 
 public:
     using Source = std::function<LatestSearch(SearchAlgorithm)>;
+    // An algorithm the picker offers, with its heading.
+    struct Offered
+    {
+        SearchAlgorithm algorithm;
+        QString name;
+    };
 
-    // names: the algorithms' headings, by SearchAlgorithm; source tells the
+    // offered: the algorithms, in the picker's order; source tells the
     // latest search of each. A window of its own: made without a parent.
-    StepsDialog(const QString (&names)[3], Source source);
+    StepsDialog(const QList<Offered> &offered, Source source);
     ~StepsDialog() override;
 
     // Shows the latest search of algorithm, traced where it is not yet.
@@ -68,11 +60,11 @@ public:
     // A text changed: every trace kept belongs to texts that are gone.
     void textsChanged(const QString &reason);
 
-    SearchAlgorithm algorithm() const { return shown; }
-    bool isTracing() const { return traceJob.isRunning(); }
-    int stepCount() const { return int(trace.steps.size()); }
-    int currentStep() const { return current; } // -1: none
-    bool isPlaying() const { return playTimer.isActive(); }
+    SearchAlgorithm algorithm() const { return shownAlgorithm; }
+    bool isTracing() const { return traces.isTracing(); }
+    int stepCount() const { return player.stepCount(); }
+    int currentStep() const { return player.current(); } // -1: none
+    bool isPlaying() const { return player.isPlaying(); }
 
 signals:
     // A trace in the making was stopped before its end.
@@ -80,55 +72,44 @@ signals:
 
 protected:
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The widgets, their keys and names (stepsdialog_widgets.cpp)
     void createWidgets();
+    void createTable(QVBoxLayout *layout);
+    void createControls(QVBoxLayout *layout);
     void connectControls();
+    void addKeys();
+    bool keepsKey(const QObject *control, int key) const;
     void nameForAssistiveTools();
-    void lookUp();
-    void startTrace(const LatestSearch &search);
-    void takeTrace(SearchTrace traced, const LatestSearch &search);
-    void showTrace();
-    void showNothing(const QString &why);
-    void goTo(int step);
-    void stepBy(int delta);
-    void playOrPause();
-    void pause();
-    void showSummary();
-    qint64 carriedOver(const TraceStep &step) const;
-    int tableColumnUsed(const TraceStep &step) const;
 
-    // The algorithms' names and where their latest searches come from
-    QString names[3];
+    // The search shown, traced or kept (stepsdialog.cpp)
+    QString nameOf(SearchAlgorithm algorithm) const;
+    void lookUp();
+    void startTrace(const TracedSearch &search);
+    void takeTrace(JobOutcome outcome, TraceCache::Traced traced);
+    void showTrace(TraceCache::Traced traced);
+    void showTable();
+    void showNothing(const QString &why);
+    void showStep(int step);
+    void showPlaying(bool playing);
+    void showSummary();
+    qint64 carriedInto(int step) const;
+
+    // The algorithms offered and where their latest searches come from
+    QList<Offered> offered;
     Source source;
 
-    // The trace shown, the texts it ran on, and running sums by step
-    SearchAlgorithm shown = SearchAlgorithm::Naive;
-    SearchTrace trace;
-    bool traceShown = false;
-    QString message;
-    QString pattern;
+    // The search shown (none: the status says why) and its running sums by step
+    SearchAlgorithm shownAlgorithm = SearchAlgorithm::Naive;
+    TraceCache::Traced shown;
     QList<qint64> comparisonsThrough;
     QList<int> matchesThrough;
-    int current = -1;
 
-    // Finished traces, by SearchAlgorithm, with the search they belong to;
-    // a picked algorithm whose latest search is kept shows at once.
-    struct Kept
-    {
-        bool valid = false;
-        quint64 texts = 0;
-        SearchMode mode = SearchMode::FirstMatch;
-        QString message;
-        QString pattern;
-        SearchTrace trace;
-    };
-    Kept kept[3];
-
-    // The trace in the making, if any: at most one, of the algorithm shown
-    BackgroundJob<SearchTrace> traceJob;
-
-    QTimer playTimer;
+    // The finished traces and the one in the making, and the step shown
+    TraceCache traces;
+    StepPlayer player;
 
     QComboBox *algorithmPicker = nullptr;
     QLabel *statusLabel = nullptr;

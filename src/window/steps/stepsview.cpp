@@ -10,17 +10,6 @@
 #include <QScrollBar>
 #include <QStringList>
 
-namespace {
-
-// Colours that read on a projector and, with the marks, without colour too.
-const QColor equalFill(0xc8, 0xe6, 0xc9);
-const QColor equalInk(0x1b, 0x5e, 0x20);
-const QColor unequalFill(0xff, 0xcd, 0xd2);
-const QColor unequalInk(0xb7, 0x1c, 0x1c);
-const QColor carriedFill(0xe8, 0xf5, 0xe9);
-
-} // namespace
-
 StepsView::StepsView(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
@@ -32,6 +21,7 @@ StepsView::StepsView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    drawn = stepColours(palette());
     measure();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] {
         viewport()->update();
@@ -182,43 +172,43 @@ QString StepsView::cellName(Row row, qint64 index) const
     const QString &text = inMessage ? message : pattern;
     if (index < 0 || index >= text.size())
         return QString();
-    QString name = (inMessage ? QStringLiteral("message ") : QStringLiteral("pattern ")) + QString::number(index + 1)
-        + QLatin1Char(' ') + TraceWords::quoted(text.at(index));
-    if (!inMessage)
-        name += QStringLiteral(" under message ") + QString::number(patternStart() + index + 1);
+    const QString position = QString::number(index + 1);
+    const QString character = TraceWords::quoted(text.at(index));
+    QString name = inMessage ? tr("message %1 %2").arg(position, character)
+                             : tr("pattern %1 %2 under message %3").arg(position, character).arg(patternStart() + index + 1);
     const QHash<qint64, Marks> &marks = inMessage ? messageMarks : patternMarks;
     const auto found = marks.constFind(index);
     if (found == marks.constEnd()) {
         if (!inMessage && index < carried)
-            name += QStringLiteral(", matched before this step");
+            name += tr(", matched before this step");
         return name;
     }
-    const QStringList comparisons = [&] {
-        QStringList words;
-        for (const int order : found->orders) {
-            const TracedComparison &comparison = step.compared.at(order - 1);
-            QString word = QStringLiteral("comparison ") + QString::number(order);
-            if (inMessage)
-                word += QStringLiteral(" with pattern ") + QString::number(comparison.patternIndex + 1);
-            if (TraceWords::onLowBytes(comparison, message, pattern))
-                word += QStringLiteral(" (low bytes)");
-            words << word + (comparison.equal ? QStringLiteral(": equal") : QStringLiteral(": not equal"));
-        }
-        return words;
-    }();
+    QStringList comparisons;
+    for (const int order : found->orders) {
+        const TracedComparison &comparison = step.compared.at(order - 1);
+        QString word = inMessage ? tr("comparison %1 with pattern %2").arg(order).arg(comparison.patternIndex + 1)
+                                 : tr("comparison %1").arg(order);
+        if (TraceWords::onLowBytes(comparison, message, pattern))
+            word += tr(" (low bytes)");
+        comparisons << word + (comparison.equal ? tr(": equal") : tr(": not equal"));
+    }
     return name + QStringLiteral(", ") + comparisons.join(QStringLiteral("; "));
 }
 
 void StepsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().base());
+    painter.fillRect(viewport()->rect(), drawn.background);
+    if (hasFocus()) {
+        // Where Tab has brought the focus: Left and Right step from here too.
+        painter.setPen(QPen(drawn.focus, 2));
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+    }
     const qint64 first = firstColumn();
     const qint64 last = first + columnsInSight(); // one past
     const QFont small = smallFont();
     const QFontMetrics smallMetrics(small);
-    const QColor ink = palette().color(QPalette::Text);
-    const QColor grid = palette().color(QPalette::Mid);
+    const QColor &grid = drawn.grid;
 
     // The ruler: a tick a position, a number every few, and the alignment's
     // number marked wherever it falls.
@@ -245,7 +235,7 @@ void StepsView::paintEvent(QPaintEvent *)
         QFont numberFont = small;
         numberFont.setBold(isAlignment);
         painter.setFont(numberFont);
-        painter.setPen(isAlignment ? palette().color(QPalette::Highlight) : ink);
+        painter.setPen(isAlignment ? drawn.alignment : drawn.text);
         const QRect box(x + cellWidth / 2 - widest, margin, 2 * widest, rulerHeight - 5);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, QString::number(position));
         painter.setFont(small);
@@ -253,23 +243,26 @@ void StepsView::paintEvent(QPaintEvent *)
 
     // The message cells.
     const QFont big = font();
-    const auto drawCell = [&](const QRect &cell, const QString &glyph, const QColor &fill, const QColor &border,
-                              int borderWidth) {
+    const auto drawCell = [&](const QRect &cell, const QString &glyph, const QColor &fill, const QColor &ink,
+                              const QColor &border, int borderWidth) {
         painter.fillRect(cell, fill);
         painter.setPen(QPen(border, borderWidth));
         painter.drawRect(cell.adjusted(borderWidth / 2, borderWidth / 2, -(borderWidth + 1) / 2, -(borderWidth + 1) / 2));
         painter.setPen(ink);
         painter.drawText(cell, Qt::AlignCenter, glyph);
     };
+    const auto drawCompared = [&](const QRect &cell, const QString &glyph, const Marks &marks) {
+        drawCell(cell, glyph, marks.equal ? drawn.equalFill : drawn.unequalFill,
+                 marks.equal ? drawn.equalText : drawn.unequalText, marks.equal ? drawn.equalInk : drawn.unequalInk, 3);
+    };
     painter.setFont(big);
     for (qint64 column = first; column < last && column < message.size(); ++column) {
         const QRect cell = cellRect(Row::Message, column);
         const auto marks = messageMarks.constFind(column);
         if (marks == messageMarks.constEnd())
-            drawCell(cell, cellGlyph(message.at(column)), palette().color(QPalette::Base), grid, 1);
+            drawCell(cell, cellGlyph(message.at(column)), drawn.background, drawn.text, grid, 1);
         else
-            drawCell(cell, cellGlyph(message.at(column)), marks->equal ? equalFill : unequalFill,
-                     marks->equal ? equalInk : unequalInk, 3);
+            drawCompared(cell, cellGlyph(message.at(column)), *marks);
     }
     if (!stepShown)
         return;
@@ -284,16 +277,17 @@ void StepsView::paintEvent(QPaintEvent *)
         const QRect cell = cellRect(Row::Pattern, index);
         const auto marks = patternMarks.constFind(index);
         if (marks == patternMarks.constEnd()) {
-            drawCell(cell, cellGlyph(pattern.at(index)), index < carried ? carriedFill : palette().color(QPalette::Base),
-                     grid, 1);
+            if (index < carried)
+                drawCell(cell, cellGlyph(pattern.at(index)), drawn.carriedFill, drawn.carriedText, grid, 1);
+            else
+                drawCell(cell, cellGlyph(pattern.at(index)), drawn.background, drawn.text, grid, 1);
             continue;
         }
-        drawCell(cell, cellGlyph(pattern.at(index)), marks->equal ? equalFill : unequalFill,
-                 marks->equal ? equalInk : unequalInk, 3);
+        drawCompared(cell, cellGlyph(pattern.at(index)), *marks);
         QFont markFont = big;
         markFont.setBold(true);
         painter.setFont(markFont);
-        painter.setPen(marks->equal ? equalInk : unequalInk);
+        painter.setPen(marks->equal ? drawn.equalInk : drawn.unequalInk);
         painter.drawText(QRect(cell.left(), markTop, cellWidth, markHeight), Qt::AlignCenter,
                          marks->equal ? QStringLiteral("=") : QStringLiteral("\u2260"));
         painter.setFont(small);
@@ -320,4 +314,20 @@ void StepsView::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         measure();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        drawn = stepColours(palette());
+        viewport()->update();
+    }
+}
+
+void StepsView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void StepsView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }

@@ -3,12 +3,14 @@
 
 // The message as a row of character cells under a position ruler, and the
 // pattern under it at one step's alignment: the cells the step compared
-// coloured and marked equal or unequal, numbered in the order compared.
+// coloured and marked equal or unequal, numbered in the order compared, in
+// colours chosen against the palette in use (stepcolours.h).
 // Long texts scroll; only the cells in sight are drawn, so that a message
 // of any length costs the same. The cells are read out by screen readers
 // as children of the view (stepsview_accessible.cpp).
 
 #include "searchtrace.h"
+#include "stepcolours.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -41,6 +43,9 @@ public:
     // The message position under pattern index 0.
     qint64 patternStart() const { return step.alignment; }
 
+    // The colours the view draws in, chosen against its palette.
+    const StepColours &colours() const { return drawn; }
+
     // A cell as a screen reader names it: "message 8 'a', comparison 1 with
     // pattern 4: equal", "pattern 4 'a' under message 8, comparison 1: equal".
     QString cellName(Row row, qint64 index) const;
@@ -54,6 +59,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -80,6 +87,9 @@ private:
     qint64 carried = 0;
     QHash<qint64, Marks> messageMarks; // by message index
     QHash<qint64, Marks> patternMarks; // by pattern index
+
+    // The colours, from the palette
+    StepColours drawn;
 
     // Sizes in pixels, from the font
     int cellWidth = 24;

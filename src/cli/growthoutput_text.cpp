@@ -1,0 +1,144 @@
+// A growth run's output for people: what was searched, then a table for
+// each figure, a row per length and a column per algorithm, and under the
+// comparisons and the typical times the line that says where the cheapest
+// changes.
+
+#include "durations.h"
+#include "growthoutput.h"
+#include "growthwords.h"
+#include "textheading.h"
+#include "tracewords.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Three significant figures, and every digit of a whole part: "0.0454",
+// "1.00", "27.9", "4096".
+QString threeFigures(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (value >= 100)
+        return QString::number(std::llround(value));
+    // Rounded first, so that 0.9996 reads 1.00, not 1.000.
+    const double rounded = QString::number(value, 'g', 3).toDouble();
+    const int decimals = qMax(0, 2 - int(std::floor(std::log10(rounded))));
+    return QString::number(rounded, 'f', decimals);
+}
+
+QString nanoseconds(double ns)
+{
+    return formatNanoseconds(ns, QLocale::c());
+}
+
+// A table: its title, a column of lengths, and a column per algorithm.
+QString table(const QString &title, GrowthKind growth, const QList<PointFigures> &points,
+              const std::function<QString(const AlgorithmGrowth &)> &cell)
+{
+    QList<QStringList> rows;
+    QStringList header{growth == GrowthKind::Pattern ? QStringLiteral("m") : QStringLiteral("n")};
+    for (const AlgorithmGrowth &algorithm : points.first().algorithms)
+        header.append(QString::fromLatin1(namesOf(algorithm.algorithm).programName));
+    rows.append(header);
+    for (const PointFigures &point : points) {
+        QStringList row{QString::number(growth == GrowthKind::Pattern ? point.point.patternLength
+                                                                      : point.point.messageLength)};
+        for (const AlgorithmGrowth &algorithm : point.algorithms)
+            row.append(cell(algorithm));
+        rows.append(row);
+    }
+    QList<qsizetype> widths(header.size(), 0);
+    for (const QStringList &row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[c] = qMax(widths.at(c), row.at(c).size());
+    }
+    QString out = title + QLatin1Char('\n');
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            cells.append(row.at(c).rightJustified(widths.at(c)));
+        out += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray GrowthOutput::textOpening() const
+{
+    QString out;
+    if (heading.caseName)
+        out += QStringLiteral("Message: the case %1, %2\n").arg(*heading.caseName, TraceWords::characters(heading.messageLength));
+    else
+        out += textHeading(QStringLiteral("Message"), heading.messageFile.value_or(QString()),
+                           heading.message.value_or(QString()), heading.messageLength)
+            + QLatin1Char('\n');
+    if (heading.growth == GrowthKind::Pattern) {
+        if (heading.patternsMade)
+            out += QStringLiteral("Patterns: the case's own, one at each length\n");
+        else
+            out += QStringLiteral("Patterns: %1 at each length, drawn from the message at start positions from "
+                                  "seed %2\n")
+                       .arg(heading.patternCount)
+                       .arg(heading.seed);
+        out += QStringLiteral("Every search finds every match, so that its cost is that of the whole message.\n");
+    } else {
+        out += textHeading(QStringLiteral("Pattern"), heading.patternFile.value_or(QString()),
+                           heading.pattern.value_or(QString()), heading.patternLength)
+            + QLatin1Char('\n');
+        out += QStringLiteral("Every search finds every match in the message's first n characters, so that its "
+                              "cost is that of all of them.\n");
+    }
+    if (heading.countsOnly)
+        out += QStringLiteral("Counted only: nothing timed.\n");
+    else
+        out += QStringLiteral("Times per message character: each pattern's median over its timed runs, after one "
+                              "untimed warm-up, until 10 ms or 101 runs (at least 3; a first run over 1 s is the "
+                              "one run); typical is the mean of the medians, lowest and highest the ends.\n");
+    return out.toUtf8();
+}
+
+QByteArray GrowthOutput::textClosing(const QList<PointFigures> &points) const
+{
+    if (points.isEmpty())
+        return QByteArray();
+    const GrowthKind growth = heading.growth;
+    const bool severalPatterns = points.first().point.patternCount() > 1;
+    QString out;
+    out += QLatin1Char('\n')
+        + table(severalPatterns ? QStringLiteral("Comparisons, summed over each length's patterns")
+                                : QStringLiteral("Comparisons"),
+                growth, points, [](const AlgorithmGrowth &a) { return QString::number(a.comparisons); });
+    out += QLatin1Char('\n')
+        + table(severalPatterns ? QStringLiteral("Comparisons per message character (one pattern's share)")
+                                : QStringLiteral("Comparisons per message character"),
+                growth, points, [](const AlgorithmGrowth &a) { return threeFigures(a.comparisonsPerCharacter); });
+    out += fewestComparisonsLine(growth, points) + QLatin1Char('\n');
+    out += QLatin1Char('\n')
+        + table(severalPatterns ? QStringLiteral("Matches, summed over each length's patterns")
+                                : QStringLiteral("Matches"),
+                growth, points, [](const AlgorithmGrowth &a) { return QString::number(a.matches); });
+    if (heading.countsOnly)
+        return out.toUtf8();
+
+    const auto time = [](double NsPerCharacter::*part) {
+        return [part](const AlgorithmGrowth &a) {
+            return a.nsPerCharacter ? nanoseconds((*a.nsPerCharacter).*part) : QStringLiteral("-");
+        };
+    };
+    out += QLatin1Char('\n')
+        + table(QStringLiteral("Typical time per message character"), growth, points, time(&NsPerCharacter::typical));
+    out += shortestTimeLine(growth, points) + QLatin1Char('\n');
+    out += QLatin1Char('\n')
+        + table(QStringLiteral("Lowest time per message character"), growth, points, time(&NsPerCharacter::lowest));
+    out += QLatin1Char('\n')
+        + table(QStringLiteral("Highest time per message character"), growth, points, time(&NsPerCharacter::highest));
+    out += QLatin1Char('\n')
+        + table(QStringLiteral("Timed runs"), growth, points, [](const AlgorithmGrowth &a) { return QString::number(a.runs); });
+    return out.toUtf8();
+}

@@ -1,0 +1,194 @@
+#include "tracetext.h"
+#include "textheading.h"
+#include "tracewords.h"
+
+#include <QStringList>
+
+using namespace TraceCells;
+
+namespace {
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// Items joined by the separator, on lines no wider than the widest.
+QStringList wrapped(const QStringList &items, const QString &separator)
+{
+    QStringList lines;
+    QString line = gutter;
+    for (const QString &item : items) {
+        if (line.size() > gutter.size() && line.size() + separator.size() + item.size() > widestLine) {
+            lines.append(line);
+            line = gutter;
+        }
+        line += (line.size() > gutter.size() ? separator : QString()) + item;
+    }
+    if (line.size() > gutter.size())
+        lines.append(line);
+    return lines;
+}
+
+QString matchList(const QList<qint64> &matches)
+{
+    if (matches.isEmpty())
+        return QStringLiteral("Matches: none");
+    constexpr qsizetype listed = 100;
+    QStringList positions;
+    for (qsizetype i = 0; i < qMin(listed, matches.size()); ++i)
+        positions.append(number(matches.at(i) + 1));
+    QString text = QStringLiteral("Matches: %1, at ").arg(matches.size());
+    if (matches.size() > listed)
+        return text + positions.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(matches.size() - listed);
+    if (positions.size() == 1)
+        return text + positions.first();
+    const QString last = positions.takeLast();
+    return text + positions.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+TextTrace::TextTrace(const TracedTexts &texts, TraceOutput &out)
+    : texts(texts), out(out), whole(wholeView(texts.message, texts.pattern))
+{
+}
+
+void TextTrace::start()
+{
+    out << textHeading(QStringLiteral("Message"), texts.messageSource, texts.message, texts.message.size()) << QStringLiteral("\n")
+        << textHeading(QStringLiteral("Pattern"), texts.patternSource, texts.pattern, texts.pattern.size()) << QStringLiteral("\n")
+        << QStringLiteral("Traced to %1. Under the pattern: = equal, ≠ unequal, and below each mark the "
+                          "order of the comparisons.\n\n")
+               .arg(QLatin1String(namesOf(texts.mode).tracedTo));
+}
+
+void TextTrace::begin(const SearchTrace &traced)
+{
+    trace = traced;
+    steps = 0;
+    held = 0;
+    const QString title = QString::fromLatin1(namesOf(trace.algorithm).title);
+    out << title << QStringLiteral("\n") << QString(title.size(), QLatin1Char('=')) << QStringLiteral("\n\n");
+    writeTable();
+    if (whole) {
+        for (const QString &line : ruler(*whole))
+            out << line << QStringLiteral("\n");
+        out << gutter << whole->row(texts.message, 0, 0, texts.message.size()) << QStringLiteral("\n\n");
+    } else {
+        out << QStringLiteral("The message is %1 long: each step shows a window of it around the pattern.\n\n")
+                   .arg(TraceWords::characters(texts.message.size()));
+    }
+}
+
+bool TextTrace::take(const TraceStep &step)
+{
+    writeStep(step);
+    ++steps;
+    held += step.compared.size();
+    return out.ok();
+}
+
+void TextTrace::end(const SearchTrace &traced)
+{
+    if (steps == 0) {
+        out << (texts.pattern.isEmpty()
+                    ? QStringLiteral("The empty pattern matches at every position, without a comparison.\n\n")
+                    : QStringLiteral("The pattern is longer than the message: no alignment to compare at.\n\n"));
+    }
+    if (traced.complete)
+        out << QStringLiteral("Comparisons: %1, every one shown above\n").arg(traced.comparisons);
+    else
+        out << QStringLiteral("Comparisons: %1; the first %2 are shown above\n").arg(traced.comparisons).arg(held);
+    out << matchList(traced.matches) << QStringLiteral("\n\n");
+}
+
+void TextTrace::finish()
+{
+}
+
+void TextTrace::writeTable()
+{
+    if (trace.failure) {
+        out << QStringLiteral("Failure table: failure[q] is the length of the longest proper prefix of the "
+                              "pattern's first q characters\nthat is also their suffix (-1 for q = 0). After q "
+                              "matched characters and an unequal one, failure[q] of them stay matched.\n");
+        const QList<qint64> &failure = *trace.failure;
+        qsizetype cell = 2;
+        for (qsizetype q = 0; q < failure.size(); ++q)
+            cell = qMax(cell, qMax(number(q).size(), number(failure.at(q)).size()));
+        const QString qLabel = QStringLiteral("q");
+        const QString entryLabel = QStringLiteral("failure[q]");
+        const qsizetype perLine = qMax<qsizetype>(1, (widestLine - gutter.size() - entryLabel.size()) / (cell + 1));
+        for (qsizetype from = 0; from < failure.size(); from += perLine) {
+            QString qs = gutter + qLabel.leftJustified(entryLabel.size());
+            QString entries = gutter + entryLabel;
+            for (qsizetype q = from; q < qMin(failure.size(), from + perLine); ++q) {
+                qs += QLatin1Char(' ') + number(q).rightJustified(cell);
+                entries += QLatin1Char(' ') + number(failure.at(q)).rightJustified(cell);
+            }
+            out << qs << QStringLiteral("\n") << entries << QStringLiteral("\n");
+        }
+    } else if (trace.shift) {
+        out << QStringLiteral("Shift table: the pattern moves on by the entry of the message character (its low "
+                              "byte) under the pattern's last position;\n%1 for every other byte.\n")
+                   .arg(trace.shift->defaultShift);
+        QStringList items;
+        for (const auto &[byte, entry] : trace.shift->entries)
+            items.append(TraceWords::shiftTableKey(byte, texts.pattern) + QLatin1Char(' ') + number(entry));
+        for (const QString &line : wrapped(items, QStringLiteral("   ")))
+            out << line << QStringLiteral("\n");
+    } else {
+        out << QStringLiteral("No table: the naive search compares at every alignment in turn, from the left, "
+                              "and moves on by one.\n");
+    }
+    out << QStringLiteral("\n");
+}
+
+void TextTrace::writeStep(const TraceStep &step)
+{
+    const QString &message = texts.message;
+    const QString &pattern = texts.pattern;
+    const qint64 n = message.size();
+    const qint64 m = pattern.size();
+    const View view = viewOf(step, message, pattern);
+    out << QStringLiteral("Step %1, alignment %2%3\n")
+               .arg(steps + 1)
+               .arg(step.alignment + 1)
+               .arg(step.match ? QStringLiteral(": a match") : QString());
+    if (view.windowed) {
+        for (const QString &line : ruler(view))
+            out << line << QStringLiteral("\n");
+    }
+    out << view.lead(view.start > 0) << view.row(message, 0, view.start, qMin(n, view.end))
+        << (view.windowed && view.end < n ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
+    const qint64 alignment = step.alignment;
+    out << view.lead(view.start > alignment) << trimmedEnd(view.row(pattern, alignment, view.start, view.end))
+        << (view.end < alignment + m ? QStringLiteral("…") : QString()) << QStringLiteral("\n");
+
+    // Horspool compares bytes first and may confirm on the units: a pass
+    // each, labelled where a step has both.
+    const int digits = int(number(step.compared.size()).size());
+    qsizetype begin = 0;
+    bool bothPasses = false;
+    for (const TracedComparison &c : step.compared)
+        bothPasses = bothPasses || c.onByte != step.compared.first().onByte;
+    qsizetype outside = 0;
+    while (begin < step.compared.size()) {
+        qsizetype end = begin;
+        while (end < step.compared.size() && step.compared.at(end).onByte == step.compared.at(begin).onByte)
+            ++end;
+        const QList<TracedComparison> pass = step.compared.mid(begin, end - begin);
+        QStringList lines = marks(view, pass, begin + 1, digits);
+        if (trace.algorithm == SearchAlgorithm::Horspool && bothPasses)
+            lines.first() += pass.first().onByte ? QStringLiteral("   (low bytes)") : QStringLiteral("   (units)");
+        for (const QString &line : std::as_const(lines))
+            out << line << QStringLiteral("\n");
+        for (const TracedComparison &c : pass)
+            outside += c.messageIndex < view.start || c.messageIndex >= view.end ? 1 : 0;
+        begin = end;
+    }
+    if (outside > 0)
+        out << gutter << QStringLiteral("(%1 of the comparisons lie outside this window)\n").arg(outside);
+    out << gutter << QStringLiteral("→ ") << TraceWords::why(trace, step) << QStringLiteral("\n\n");
+}

@@ -1,0 +1,40 @@
+#ifndef TRACETEXT_H
+#define TRACETEXT_H
+
+#include "traceoutput.h"
+#include "tracecells.h"
+
+#include <optional>
+
+// A textbook's trace of each algorithm for people: its table first, then at
+// each step the message, the pattern under it at its alignment, each
+// compared character marked = or ≠ with its order, and the reason for the
+// move; the totals last. Lines stay within 200 columns: where the message
+// does not fit, each step shows a window of it around the pattern.
+class TextTrace : public TraceWriter
+{
+public:
+    TextTrace(const TracedTexts &texts, TraceOutput &out);
+
+    void start() override;
+    void begin(const SearchTrace &trace) override;
+    bool take(const TraceStep &step) override;
+    void end(const SearchTrace &trace) override;
+    void finish() override;
+
+private:
+    void writeTable();
+    void writeStep(const TraceStep &step);
+
+    const TracedTexts &texts;
+    TraceOutput &out;
+    const std::optional<TraceCells::View> whole; // the message once under its ruler, where it fits
+
+    // The trace under way: its algorithm, mode, lengths and table, the steps
+    // written and the comparisons they hold.
+    SearchTrace trace;
+    qint64 steps = 0;
+    qint64 held = 0;
+};
+
+#endif // TRACETEXT_H

@@ -1,0 +1,33 @@
+#ifndef GROWTHWORDS_H
+#define GROWTHWORDS_H
+
+// What a growth run's figures say in words: which algorithm is cheapest at
+// each point, and one line per figure saying where that changes ("fewest
+// comparisons: all three tie at m = 1; Boyer-Moore-Horspool from m = 2 on").
+// The command line's table and the window's charts say it alike.
+
+#include "growth.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The algorithms with the fewest comparisons at the point: one, or all that
+// tie, in the point's order.
+QList<SearchAlgorithm> fewestComparisonsAt(const PointFigures &point);
+
+// The algorithm whose typical time is below every other one's lowest at the
+// point; none where no time stands out beyond the noise, or none was taken.
+// As the comparison table marks a time shortest: only beyond noise.
+std::optional<SearchAlgorithm> shortestTimeAt(const PointFigures &point);
+
+// "fewest comparisons: " and where the fewest change, over the points in
+// the plan's order. Empty without points.
+QString fewestComparisonsLine(GrowthKind growth, const QList<PointFigures> &points);
+
+// "shortest time: " and where the shortest changes; empty without points or
+// where nothing was timed.
+QString shortestTimeLine(GrowthKind growth, const QList<PointFigures> &points);
+
+#endif // GROWTHWORDS_H

@@ -1,0 +1,479 @@
+// The steps window for everyone at the screen: Tab and Shift+Tab round every
+// control in the order they stand, the player's keys wherever the focus is
+// but in a control that needs them, Home and End bringing the list's step
+// into sight; colours readable in the default palette and a dark one; a
+// place inside a scaled screen; the labels whose text changes read as that
+// text by a screen reader; the table's entry that each move read.
+
+#include "addedwindowchecks.h"
+#include "stepsview.h"
+#include "stepswindow.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTableView>
+#include <QtTest>
+
+using namespace StepsWindow;
+
+namespace {
+
+// The controls in the order they stand on screen: top to bottom, left to right.
+const QStringList controlsInOrder = {
+    QStringLiteral("Algorithm"),  QStringLiteral("Message and pattern"), QStringLiteral("Table of the algorithm"),
+    QStringLiteral("First step"), QStringLiteral("Previous step"),       QStringLiteral("Play"),
+    QStringLiteral("Next step"),  QStringLiteral("Last step"),           QStringLiteral("Speed"),
+    QStringLiteral("Steps"),
+};
+
+// The view's colour at a point inside a cell, clear of its border and its character.
+QColor fillOf(StepsView *view, StepsView::Row row, qint64 index)
+{
+    const QRect cell = view->cellRect(row, index);
+    if (cell.isEmpty())
+        return QColor();
+    const QImage picture = view->viewport()->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    return picture.pixelColor((QPointF(cell.topLeft() + QPoint(5, 5)) * scale).toPoint());
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+// The label on which the test reads the step's sentence, with its text.
+QString reasonOf(StepsDialog *dialog)
+{
+    return textOf(dialog, QStringLiteral("Why the pattern moves"));
+}
+
+} // namespace
+
+class tst_StepsAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tabGoesRound_data();
+    void tabGoesRound();
+    void keysWhereverTheFocus_data();
+    void keysWhereverTheFocus();
+    void homeAndEndBringTheStepIntoSight();
+    void readableInAnyPalette_data();
+    void readableInAnyPalette();
+    void tableNamesItsRows_data();
+    void tableNamesItsRows();
+    void tableShowsTheEntryRead_data();
+    void tableShowsTheEntryRead();
+    void insideAScaledScreen_data();
+    void insideAScaledScreen();
+    void changingLabelsReadAsTheirText();
+};
+
+void tst_StepsAccess::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    // As a dark desktop theme gives it: Fusion, and a palette of its own.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void tst_StepsAccess::tabGoesRound_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addRow("tab") << false;
+    QTest::addRow("shift-tab") << true;
+}
+
+// The controls Tab reaches are these, in the order they stand; from the
+// first, Tab visits each once and comes back to it, and Shift+Tab from the
+// last the same the other way round.
+void tst_StepsAccess::tabGoesRound()
+{
+    QFETCH(bool, backwards);
+    Searched searched({&Algorithms::knuth});
+    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QStringList names;
+    for (const QWidget *control : controls)
+        names << control->accessibleName();
+    QCOMPARE(names, controlsInOrder);
+    const QList<QWidget *> visited = tabRound(controls, !backwards);
+    const QList<QWidget *> expected = expectedRound(controls, !backwards);
+    QVERIFY2(visited == expected,
+             qPrintable(QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected))));
+}
+
+void tst_StepsAccess::keysWhereverTheFocus_data()
+{
+    QTest::addColumn<QString>("control"); // the focused control's name
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("stepAfter"); // from step 2 (index 1)
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<bool>("kept"); // the control did something of its own with the key
+    const QString view = QStringLiteral("Message and pattern");
+    const QString list = QStringLiteral("Steps");
+    const QString picker = QStringLiteral("Algorithm");
+    const QString speed = QStringLiteral("Speed");
+    const QString table = QStringLiteral("Table of the algorithm");
+    const QString next = QStringLiteral("Next step");
+    const QString first = QStringLiteral("First step");
+    QTest::addRow("view-right") << view << int(Qt::Key_Right) << 2 << false << false;
+    QTest::addRow("view-left") << view << int(Qt::Key_Left) << 0 << false << false;
+    QTest::addRow("view-space") << view << int(Qt::Key_Space) << 1 << true << false;
+    QTest::addRow("list-right") << list << int(Qt::Key_Right) << 2 << false << false;
+    QTest::addRow("list-space") << list << int(Qt::Key_Space) << 1 << true << false;
+    QTest::addRow("list-down") << list << int(Qt::Key_Down) << 2 << false << true;
+    QTest::addRow("picker-left") << picker << int(Qt::Key_Left) << 0 << false << false;
+    QTest::addRow("picker-space") << picker << int(Qt::Key_Space) << 1 << false << true;
+    QTest::addRow("speed-right") << speed << int(Qt::Key_Right) << 2 << false << false;
+    QTest::addRow("speed-end") << speed << int(Qt::Key_End) << 1 << false << true;
+    QTest::addRow("table-right") << table << int(Qt::Key_Right) << 1 << false << true;
+    QTest::addRow("table-space") << table << int(Qt::Key_Space) << 1 << true << false;
+    QTest::addRow("next-space") << next << int(Qt::Key_Space) << 2 << false << true;
+    QTest::addRow("next-left") << next << int(Qt::Key_Left) << 0 << false << false;
+    QTest::addRow("first-space") << first << int(Qt::Key_Space) << 0 << false << true;
+}
+
+// Left, Right and Space step and play wherever the focus is, but in a
+// control that needs the key: a combo box's Space opens its list and its
+// End picks its last item, the table's arrows move along it, a button's
+// Space presses it.
+void tst_StepsAccess::keysWhereverTheFocus()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, stepAfter);
+    QFETCH(bool, playing);
+    QFETCH(bool, kept);
+    Searched searched({&Algorithms::knuth});
+    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    QTest::keyClick(dialog, Qt::Key_Right);
+    QCOMPARE(dialog->currentStep(), 1);
+    QWidget *focused = named(dialog, control);
+    QVERIFY(focused);
+    focused->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    auto *combo = qobject_cast<QComboBox *>(focused);
+    auto *table = qobject_cast<QTableView *>(focused);
+    const int comboBefore = combo ? combo->currentIndex() : -1;
+    if (table)
+        table->setCurrentIndex(table->model()->index(0, 0));
+
+    QTest::keyClick(focused, Qt::Key(key));
+    QCOMPARE(dialog->currentStep(), stepAfter);
+    QCOMPARE(dialog->isPlaying(), playing);
+    if (combo && key == Qt::Key_Space) {
+        QCOMPARE(combo->view()->isVisible(), kept); // its list open
+        combo->hidePopup();
+    } else if (combo) {
+        QCOMPARE(combo->currentIndex() != comboBefore, kept);
+    } else if (table) {
+        QCOMPARE(table->currentIndex().column() != 0, kept);
+    }
+}
+
+// Home and End go to the first and the last step wherever the focus is,
+// and bring its line into the list's sight.
+void tst_StepsAccess::homeAndEndBringTheStepIntoSight()
+{
+    StringMatcher window;
+    StringMatcherProbe probe(window);
+    probe.messageText() = QString(3000, QLatin1Char('a'));
+    probe.patternText() = QString(40, QLatin1Char('a'));
+    probe.searchAllBox()->setChecked(true);
+    startSearch(window, Algorithms::naive);
+    StepsDialog *dialog = stepsFrom(probe.naiveResult());
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    auto *list = named<QListView>(dialog, QStringLiteral("Steps"));
+    QVERIFY(list);
+    // A line may be wider than the list: in sight is from its top to its bottom.
+    const auto inSight = [list](int row) {
+        const QRect line = list->visualRect(list->model()->index(row, 0));
+        return !line.isEmpty() && line.top() >= 0 && line.bottom() <= list->viewport()->rect().bottom();
+    };
+    const int last = dialog->stepCount() - 1;
+    QVERIFY(last > 1000);
+    for (const QString &focus : {QStringLiteral("Message and pattern"), QStringLiteral("Steps"),
+                                 QStringLiteral("Play")}) {
+        named(dialog, focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(dialog->currentStep(), last);
+        QVERIFY2(inSight(last), qPrintable(focus));
+        QVERIFY(!inSight(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(dialog->currentStep(), 0);
+        QVERIFY2(inSight(0), qPrintable(focus));
+        QVERIFY(!inSight(last));
+    }
+}
+
+void tst_StepsAccess::readableInAnyPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("default-palette") << false;
+    QTest::addRow("dark-palette") << true;
+}
+
+// Every pair of colours the window draws keeps 4.5:1, the view's own
+// colours among them, which follow the palette, and the cells are drawn in
+// them: in the palette it opened with and after the desktop's changes.
+void tst_StepsAccess::readableInAnyPalette()
+{
+    QFETCH(bool, dark);
+    PaletteRestorer restore;
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    Searched searched({&Algorithms::knuth});
+    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    QVERIFY(dialog);
+    dialog->resize(1000, 640);
+    QVERIFY(activate(dialog));
+    auto *view = named<StepsView>(dialog, QStringLiteral("Message and pattern"));
+    QVERIFY(view);
+
+    const auto check = [dialog, view](const char *when) {
+        const StepColours &colours = view->colours();
+        QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
+        const QStringList unreadable = unreadableColours(drawnColours(dialog) + colours.drawnColours());
+        QVERIFY2(unreadable.isEmpty(),
+                 qPrintable(QLatin1String(when) + QStringLiteral(":\n") + unreadable.join(QLatin1Char('\n'))));
+        QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
+        // Equal and unequal look apart, and apart from a cell not compared.
+        QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
+        QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
+    };
+    check("as opened");
+
+    // Step 1 matched "abra" at message 1-4; step 2 compared message 5 'c'
+    // unequal, with pattern 1 carried over by failure[4] = 1.
+    const StepColours &colours = view->colours();
+    QCOMPARE(dialog->currentStep(), 0);
+    QVERIFY2(near(fillOf(view, StepsView::Row::Message, 0), colours.equalFill),
+             qPrintable(fillOf(view, StepsView::Row::Message, 0).name()));
+    QVERIFY(near(fillOf(view, StepsView::Row::Message, 10), colours.background));
+    QTest::keyClick(dialog, Qt::Key_Right);
+    QVERIFY2(near(fillOf(view, StepsView::Row::Message, 4), colours.unequalFill),
+             qPrintable(fillOf(view, StepsView::Row::Message, 4).name()));
+    QVERIFY2(near(fillOf(view, StepsView::Row::Pattern, 0), colours.carriedFill),
+             qPrintable(fillOf(view, StepsView::Row::Pattern, 0).name()));
+
+    QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
+    check("after the palette changed");
+}
+
+void tst_StepsAccess::tableNamesItsRows_data()
+{
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::addRow("knuth") << &Algorithms::knuth
+                           << QStringList{QStringLiteral("q"), QStringLiteral("pattern[q]"), QStringLiteral("failure[q]")}
+                           << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                          QStringLiteral("3"), QStringLiteral("4")};
+    QTest::addRow("horspool") << &Algorithms::horspool << QStringList{QStringLiteral("byte"), QStringLiteral("shift")}
+                              << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("r"),
+                                             QStringLiteral("other")};
+}
+
+// The rows are named at their left, and no strip of column headers stands
+// above them, empty or run together; each entry has room either side.
+void tst_StepsAccess::tableNamesItsRows()
+{
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, firstRow);
+    Searched searched({algorithm});
+    StepsDialog *dialog = stepsFrom(algorithm->resultIn(searched.probe));
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    auto *table = named<QTableView>(dialog, QStringLiteral("Table of the algorithm"));
+    QVERIFY(table && table->isVisible());
+    QVERIFY(!table->horizontalHeader()->isVisible());
+    const QAbstractItemModel *model = table->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->headerData(row, Qt::Vertical).toString();
+    QCOMPARE(names, rows);
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString cell = model->index(0, column).data().toString();
+        cells << cell;
+        const int room = table->columnWidth(column) - table->fontMetrics().horizontalAdvance(cell);
+        QVERIFY2(room >= 2 * table->fontMetrics().averageCharWidth(), qPrintable(cell));
+    }
+    QCOMPARE(cells, firstRow);
+}
+
+void tst_StepsAccess::tableShowsTheEntryRead_data()
+{
+    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    QTest::addColumn<QString>("sentence"); // what the reason says of the entry read
+    QTest::addColumn<int>("keyRow");       // the row holding what the entry is read by
+    QTest::addColumn<int>("entryRow");
+    QTest::addRow("knuth") << &Algorithms::knuth << QStringLiteral("failure\\[(\\d+)\\] = (-?\\d+)") << 0 << 2;
+    QTest::addRow("horspool") << &Algorithms::horspool
+                              << QStringLiteral("('.'|\\w+) is under the pattern's last position; its shift-table entry is (\\d+)")
+                              << 0 << 1;
+}
+
+// At every step, the column picked in the table is the entry the sentence
+// says the move read, and no column is picked where the move read none.
+void tst_StepsAccess::tableShowsTheEntryRead()
+{
+    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(QString, sentence);
+    QFETCH(int, keyRow);
+    QFETCH(int, entryRow);
+    Searched searched({algorithm});
+    StepsDialog *dialog = stepsFrom(algorithm->resultIn(searched.probe));
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    auto *table = named<QTableView>(dialog, QStringLiteral("Table of the algorithm"));
+    QVERIFY(table);
+    const QRegularExpression read(sentence);
+    int picked = 0;
+    for (int step = 0; step < dialog->stepCount(); ++step) {
+        QCOMPARE(dialog->currentStep(), step);
+        const QModelIndexList columns = table->selectionModel()->selectedColumns();
+        const QRegularExpressionMatch said = read.match(reasonOf(dialog));
+        QVERIFY2(said.hasMatch() == !columns.isEmpty(), qPrintable(reasonOf(dialog)));
+        if (said.hasMatch()) {
+            QCOMPARE(columns.size(), 1);
+            const int column = columns.first().column();
+            // As a screen reader reads the keys; a byte without an entry of
+            // its own reads every other byte's. (The sentence may begin with
+            // the key: "Space is under …".)
+            QStringList keys;
+            for (int other = 0; other < table->model()->columnCount(); ++other)
+                keys << table->model()->index(keyRow, other).data(Qt::AccessibleTextRole).toString();
+            const QString saidKey = said.captured(1).at(0).toLower() + said.captured(1).mid(1);
+            QCOMPARE(keys.at(column), keys.contains(saidKey) ? saidKey : QStringLiteral("other"));
+            QCOMPARE(table->model()->index(entryRow, column).data().toString(), said.captured(2));
+            ++picked;
+        }
+        QTest::keyClick(dialog, Qt::Key_Right);
+    }
+    QVERIFY(picked > 2);
+}
+
+void tst_StepsAccess::insideAScaledScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("scale");
+    QTest::addRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
+    QTest::addRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
+    QTest::addRow("1280x1024-scale-2") << QSize(1280, 1024) << 2.0;
+}
+
+// At every scale the window opens inside the screen's available geometry,
+// as large as it lets it up to the size it asks for, its content scrolling
+// where it is larger, and Tab brings each control into sight.
+void tst_StepsAccess::insideAScaledScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    const char *variable = "STRINGSEARCH_SCALED_SCREEN";
+    if (!inChildProcess(variable)) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));
+        return;
+    }
+    // The child: the screen is the one asked for.
+    QScreen *shown = QGuiApplication::primaryScreen();
+    QCOMPARE(shown->devicePixelRatio(), scale);
+    QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
+
+    Searched searched({&Algorithms::knuth});
+    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QString outside = outsideAvailableGeometry(dialog);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    const QRect available = dialog->screen()->availableGeometry();
+    QVERIFY(dialog->width() >= qMin(960, available.width() - 60));
+    QVERIFY(dialog->height() >= qMin(640, available.height() - 60));
+    // What does not fit scrolls: nothing is squeezed below its least size.
+    auto *scroller = dialog->findChild<QScrollArea *>();
+    QVERIFY(scroller);
+    QWidget *content = scroller->widget();
+    QVERIFY(content->width() >= content->minimumSizeHint().width());
+    QVERIFY(content->height() >= content->minimumSizeHint().height());
+    QCOMPARE(scroller->verticalScrollBar()->isVisible(), content->height() > scroller->viewport()->height());
+    QCOMPARE(scroller->horizontalScrollBar()->isVisible(), content->width() > scroller->viewport()->width());
+
+    // Round by Tab and back by Shift+Tab, each control comes into sight, its top at least.
+    QVERIFY(activate(dialog));
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QCOMPARE(controls.size(), controlsInOrder.size());
+    controls.first()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
+    QList<QWidget *> backward = controls;
+    std::reverse(backward.begin(), backward.end());
+    for (const bool forward : {true, false}) {
+        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            // One wider than the scrolling part is brought to its middle.
+            const bool wide = control->width() > scroller->viewport()->width();
+            const QRect middle(control->width() / 2 - 8, 0, 16, qMin(control->height(), 16));
+            QVERIFY2(wide ? partInSight(control, middle) : topInSight(control), qPrintable(describe(control)));
+        }
+    }
+}
+
+// A label whose text changes reads as that text, and says in its
+// description what it is: the reason, the summary, the search traced.
+void tst_StepsAccess::changingLabelsReadAsTheirText()
+{
+    Searched searched({&Algorithms::knuth});
+    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    const QStringList roles = {QStringLiteral("Why the pattern moves"), QStringLiteral("Summary"),
+                               QStringLiteral("Search traced"), QStringLiteral("What the table of the algorithm holds")};
+    QStringList before;
+    for (int press = 0; press < 2; ++press) {
+        QStringList heard;
+        for (const QString &role : roles) {
+            QLabel *label = described(dialog, role);
+            QVERIFY2(label, qPrintable(role));
+            // No name of its own: Qt then tells a screen reader of each new text.
+            QVERIFY(label->accessibleName().isEmpty());
+            const Spoken spoken = spokenOf(label);
+            QCOMPARE(spoken.name, label->text());
+            QCOMPARE(spoken.description, role);
+            QVERIFY2(!label->text().isEmpty(), qPrintable(role));
+            heard << spoken.name;
+        }
+        if (press == 0) {
+            QVERIFY2(heard.at(1).startsWith(QStringLiteral("Step 1 of 36 \u2014 comparisons: 4 so far of 53 in all")),
+                     qPrintable(heard.at(1)));
+            before = heard;
+            QTest::keyClick(dialog, Qt::Key_Right);
+        } else {
+            // The reason and the summary changed with the step, and are heard so.
+            QVERIFY(heard.at(0) != before.at(0));
+            QVERIFY2(heard.at(1).startsWith(QStringLiteral("Step 2 of 36")), qPrintable(heard.at(1)));
+        }
+    }
+}
+
+QTEST_MAIN(tst_StepsAccess)
+#include "tst_stepsaccess.moc"

@@ -104,7 +104,8 @@ QAbstractAxis *lengthAxis(const ChartData &data, const QColor &text, const QColo
     return axis;
 }
 
-QAbstractAxis *valueAxis(const ChartData &data, const QColor &text, const QColor &line, const QColor &grid)
+QAbstractAxis *valueAxis(const ChartData &data, const QColor &text, const QColor &line, const QColor &grid,
+                         const QColor &minorGrid)
 {
     QAbstractAxis *axis = nullptr;
     if (data.logarithmic) {
@@ -113,7 +114,7 @@ QAbstractAxis *valueAxis(const ChartData &data, const QColor &text, const QColor
         logarithmic->setRange(data.floor, data.ceiling);
         logarithmic->setLabelFormat(QStringLiteral("%g"));
         logarithmic->setMinorTickCount(-1); // the minor ticks between powers of ten
-        logarithmic->setMinorGridLineColor(AddedWindow::blended(grid, line, 0.5));
+        logarithmic->setMinorGridLineColor(minorGrid);
         axis = logarithmic;
     } else {
         auto *linear = new QValueAxis;
@@ -122,8 +123,7 @@ QAbstractAxis *valueAxis(const ChartData &data, const QColor &text, const QColor
         linear->setLabelFormat(QStringLiteral("%.3g"));
         axis = linear;
     }
-    axis->setTitleText(data.logarithmic ? GrowthChart::tr("%1 (logarithmic scale)").arg(data.valueTitle)
-                                        : data.valueTitle);
+    axis->setTitleText(data.logarithmic ? GrowthChart::tr("%1 (log scale)").arg(data.valueTitle) : data.valueTitle);
     axis->setLabelsBrush(text);
     axis->setTitleBrush(text);
     axis->setLinePenColor(line);
@@ -140,7 +140,7 @@ GrowthChart::GrowthChart(Describe describeBy, QWidget *parent)
     // The same figures are in the table, which the keyboard reaches; the
     // chart is for the eye and the pointer.
     setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(340);
+    setMinimumHeight(380);
 }
 
 QColor GrowthChart::lineColour(int i, const QColor &background)
@@ -180,6 +180,7 @@ void GrowthChart::draw(const ChartData &data, const QPalette &palette)
     const QColor line = AddedWindow::readableAgainst(AddedWindow::blended(text, base, 0.6), base,
                                                      AddedWindow::leastGraphicContrast);
     const QColor grid = AddedWindow::blended(text, base, 0.18);
+    const QColor minorGrid = AddedWindow::blended(text, base, 0.07);
 
     auto *chart = new QChart;
     chart->setBackgroundBrush(base);
@@ -191,11 +192,13 @@ void GrowthChart::draw(const ChartData &data, const QPalette &palette)
     QFont titleFont = font();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot, an entry a line: the bounds' names are long.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setShowToolTips(true);
     chart->legend()->setLabelColor(text);
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->addAxis(lengthAxis(data, text, line, grid), Qt::AlignBottom);
-    chart->addAxis(valueAxis(data, text, line, grid), Qt::AlignLeft);
+    chart->addAxis(valueAxis(data, text, line, grid, minorGrid), Qt::AlignLeft);
 
     for (int i = 0; i < data.series.size(); ++i)
         addAlgorithmLine(chart, data.series.at(i), i);

@@ -35,16 +35,18 @@ std::optional<double> valueOf(const AlgorithmGrowth &algorithm, GrowthMeasure me
 }
 
 // The textbook's bounds at each point, per message character: naive's and
-// Horspool's worst case m, Knuth-Morris-Pratt's 2, Horspool's best 1/m.
+// Horspool's worst case m, Knuth-Morris-Pratt's 2, Horspool's best 1/m. Their
+// names are short enough for the legend beside the plot, whose axis says
+// "per character".
 QList<ChartBound> boundsOf(const GrowthFigures &figures)
 {
     const QString naive = titleOf(SearchAlgorithm::Naive);
     const QString horspool = titleOf(SearchAlgorithm::Horspool);
     QList<ChartBound> bounds{
-        {ChartBound::Kind::WorstCase, tr("%1's and %2's worst case: m per character").arg(naive, horspool), {}},
+        {ChartBound::Kind::WorstCase, tr("%1's, %2's worst case: m").arg(naive, horspool), {}},
         {ChartBound::Kind::KnuthMorrisPratt,
-         tr("%1's worst case: 2 per character").arg(titleOf(SearchAlgorithm::KnuthMorrisPratt)), {}},
-        {ChartBound::Kind::BestCase, tr("%1's best case: 1/m per character").arg(horspool), {}},
+         tr("%1's worst case: 2").arg(titleOf(SearchAlgorithm::KnuthMorrisPratt)), {}},
+        {ChartBound::Kind::BestCase, tr("%1's best case: 1/m").arg(horspool), {}},
     };
     for (const PointFigures &point : figures.points) {
         const double x = double(lengthOf(figures.growth, point.point));

@@ -209,6 +209,7 @@ void GrowthChart::draw(const ChartData &data, const QPalette &palette)
     QChart *before = this->chart();
     setChart(chart); // the view owns the new chart and lets the old one go
     delete before;
+    viewport()->setFocusPolicy(Qt::NoFocus);
 }
 
 void GrowthChart::addAlgorithmLine(QChart *chart, const ChartSeries &series, int i)

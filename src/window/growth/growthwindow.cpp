@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -76,12 +77,16 @@ void GrowthWindow::showNear(const QWidget *near)
     growthPicker->setFocus(Qt::OtherFocusReason);
 }
 
-void GrowthWindow::reject()
+// Escape cancels a run under way; with none, it closes the window as a
+// dialog's Escape does.
+void GrowthWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (measuring)
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && measuring) {
         cancel(tr("cancelled"));
-    else
-        QDialog::reject();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // Closed (not minimised): nobody watches the run now.

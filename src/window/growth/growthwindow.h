@@ -72,7 +72,7 @@ signals:
     void runEnded();
 
 protected:
-    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -54,6 +54,17 @@ QLabel *wrappedLabel(QWidget *parent)
     return label;
 }
 
+// A picker as narrow as a scaled screen needs: its long entries show whole
+// in the list it opens.
+QComboBox *picker(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(24);
+    return box;
+}
+
+
 } // namespace
 
 void GrowthWindow::createWidgets()
@@ -72,18 +83,21 @@ void GrowthWindow::createWidgets()
                               countsOnlyBox, table, startButton, cancelButton, copyButton, saveButton, closeButton});
 }
 
+
 void GrowthWindow::createSettings(QVBoxLayout *layout)
 {
     QWidget *page = layout->parentWidget();
     auto *settings = new QFormLayout;
-    growthPicker = new QComboBox(page);
+    // On a narrow screen each label stands above its field.
+    settings->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    growthPicker = picker(page);
     growthPicker->addItem(tr("The pattern's length: m = 1, 2, 4, \u2026, patterns drawn from the message"),
                           int(GrowthKind::Pattern));
     growthPicker->addItem(tr("The message's length: n = N, N/2, N/4, \u2026, its first n characters searched"),
                           int(GrowthKind::Message));
     settings->addRow(tr("&What grows:"), growthPicker);
 
-    textsPicker = new QComboBox(page);
+    textsPicker = picker(page);
     textsPicker->addItem(tr("The texts in the main window's boxes, as they are when the run starts"), QString());
     for (const QString &name : GeneratedCase::names())
         textsPicker->addItem(caseWords(name), name);
@@ -97,7 +111,7 @@ void GrowthWindow::createSettings(QVBoxLayout *layout)
     settings->addRow(tr("Patterns at each &length (K):"), patternCountBox);
     seedBox = spinBox(0, std::numeric_limits<int>::max(), 1, page);
     settings->addRow(tr("S&eed of the draws:"), seedBox);
-    countsOnlyBox = new QCheckBox(tr("C&ounts only: count the comparisons, time nothing"), page);
+    countsOnlyBox = new QCheckBox(tr("C&ounts only (time nothing)"), page);
     settings->addRow(QString(), countsOnlyBox);
     layout->addLayout(settings);
 
@@ -138,7 +152,9 @@ void GrowthWindow::createFigures(QVBoxLayout *layout)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setMinimumHeight(table->fontMetrics().lineSpacing() * 14);
+    // A screenful of rows, and no more, so that on a small or scaled screen
+    // the table still comes into sight whole where Tab reaches it.
+    table->setMinimumHeight(table->fontMetrics().lineSpacing() * 8);
     layout->addWidget(table);
 }
 

@@ -19,6 +19,7 @@
 #include "growthchart.h"
 #include "growthwindow.h"
 #include "growthwords.h"
+#include "memorylimit.h"
 #include "modalanswers.h"
 
 #include <QCheckBox>
@@ -45,6 +46,15 @@
 #include <QtTest>
 
 namespace {
+
+// ThreadSanitizer cannot follow a process with threads that forks and runs
+// another program (it may end the child before its exec): the cases that
+// run the built program or a child of their own are left to the other builds.
+#ifdef UNDER_THREAD_SANITIZER
+constexpr bool underThreadSanitizer = true;
+#else
+constexpr bool underThreadSanitizer = false;
+#endif
 
 const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
 const QString english = QStringLiteral(
@@ -290,11 +300,13 @@ QString cell(QWidget *window, int row, const QString &heading)
     return QStringLiteral("<no column %1>").arg(heading);
 }
 
-// A figure as the table writes it, "1.07" or "0.912 ns", back to a number.
+// A figure as the table writes it, "1.07", "0.912 ns" or "1.32 µs", back
+// to a number (of nanoseconds for a time).
 double figureOf(const QString &text)
 {
-    QString number = text.section(QLatin1Char(' '), 0, 0);
-    return QLocale().toDouble(number);
+    const QString unit = text.section(QLatin1Char(' '), 1, 1);
+    const double scale = unit == QStringLiteral("\u00b5s") ? 1e3 : unit == QLatin1String("ms") ? 1e6 : 1;
+    return QLocale().toDouble(text.section(QLatin1Char(' '), 0, 0)) * scale;
 }
 
 // What a screen reader calls a control: a spin box's text field, where Tab
@@ -434,6 +446,8 @@ void tst_GrowthWindow::sameCountsAsCommandLineAndUnit_data()
 void tst_GrowthWindow::sameCountsAsCommandLineAndUnit()
 {
     QFETCH(Asked, asked);
+    if (underThreadSanitizer)
+        QSKIP("runs the built program, which ThreadSanitizer cannot follow");
     Opened opened(asked.message, asked.pattern);
     QVERIFY(opened.growth);
     QVERIFY(opened.run(asked));
@@ -868,6 +882,8 @@ void tst_GrowthWindow::insideScaledScreen()
     QFETCH(double, scale);
     const char *variable = "STRINGSEARCH_SCALED_SCREEN";
     if (!inChildProcess(variable)) {
+        if (underThreadSanitizer)
+            QSKIP("runs a child of its own, which ThreadSanitizer cannot follow");
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));

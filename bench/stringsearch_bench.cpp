@@ -1,13 +1,15 @@
-// Times the program's own three searches beside their textbook versions and
-// the searches a programmer would reach for instead, on the same data, plus
-// file loading and the memory that a run takes. Each of the three also
-// reports the comparisons its algorithm makes on the case, counted once
-// outside the timed loop. Run with --help for Google Benchmark's options; set
+// Times the program's own searches beside their textbook versions and the
+// searches a programmer would reach for instead, on the same data, plus file
+// loading and the memory that a run takes. Each of ours also reports the
+// comparisons its algorithm makes on the case (Rabin-Karp its hash
+// comparisons and spurious hits too), counted once outside the timed loop. Run with --help for Google Benchmark's options; set
 // STRINGSEARCH_BENCH_SHORT=1 for small corpora and a quick pass.
 
-#include "algorithmtable.h"
+#include "countedsearches.h"
+#include "boyermoorescan.h"
 #include "consolecapture.h"
 #include "corpus.h"
+#include "rabinkarpscan.h"
 #include "searchkernels.h"
 #include "stringmatcher.h"
 #include "stringmatcherprobe.h"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,12 +71,12 @@ struct Case
 
     qsizetype matches();     // of the pattern's units in the message's
     qsizetype byteMatches(); // of the pattern's bytes in the message's
-    qint64 comparisons(const AlgorithmEntry &algorithm);
+    const Counted &counted(SearchAlgorithm algorithm);
 
 private:
     qsizetype unitCount = -1;
     qsizetype byteCount = -1;
-    qint64 comparisonCount[3] = {-1, -1, -1}; // by the algorithm's column
+    std::optional<Counted> countedBy[std::size(allAlgorithms)]; // by SearchAlgorithm
 };
 
 // Every count below is of all matches, overlapping ones included: references
@@ -123,15 +126,33 @@ qsizetype Case::byteMatches()
     return byteCount;
 }
 
+// The program's scan of each algorithm with its counted runner.
+Counted countedProgram(SearchAlgorithm algorithm, const QString &message, const QString &pattern)
+{
+    switch (algorithm) {
+    case SearchAlgorithm::Naive:
+        return countedNaive(Implementation::Program, message, pattern, true);
+    case SearchAlgorithm::KnuthMorrisPratt:
+        return countedKnuthMorrisPratt(Implementation::Program, message, pattern, true);
+    case SearchAlgorithm::Horspool:
+        return countedHorspool(Implementation::Program, message, pattern, true);
+    case SearchAlgorithm::BoyerMoore:
+        return countedBoyerMoore(Implementation::Program, message, pattern, true);
+    case SearchAlgorithm::RabinKarp:
+        break;
+    }
+    return countedRabinKarp(Implementation::Program, message, pattern, true);
+}
+
 // The comparisons of the program's scan in all-instances mode, as the
 // benchmarks run it; its textbook version makes the same ones (the tests and
 // the fuzz target check that).
-qint64 Case::comparisons(const AlgorithmEntry &algorithm)
+const Counted &Case::counted(SearchAlgorithm algorithm)
 {
-    qint64 &count = comparisonCount[algorithm.column];
-    if (count < 0)
-        count = algorithm.counted(Implementation::Program, corpus->text, pattern, true).comparisons;
-    return count;
+    std::optional<Counted> &counted = countedBy[int(algorithm)];
+    if (!counted)
+        counted = countedProgram(algorithm, corpus->text, pattern);
+    return *counted;
 }
 
 // Keeps every match, as the program's searches do in all-instances mode.
@@ -167,7 +188,7 @@ struct Searcher
     const char *name;
     Run run;
     Expect expect;
-    const AlgorithmEntry *algorithm; // whose comparisons it makes, if it is one of ours
+    std::optional<SearchAlgorithm> algorithm; // whose comparisons it makes, if it is one of ours
 };
 
 const std::vector<Searcher> &searchers()
@@ -175,10 +196,10 @@ const std::vector<Searcher> &searchers()
     static const std::vector<Searcher> list = {
         {"naive", [](Case &c, StringMatcher &w) {
              return qsizetype(w.NAIVE(c.corpus->text, c.pattern).size());
-         }, Expect::Units, &Algorithms::naive},
+         }, Expect::Units, SearchAlgorithm::Naive},
         {"kmp", [](Case &c, StringMatcher &w) {
              return qsizetype(w.KNUTHMORRIS(c.corpus->text, c.pattern).size());
-         }, Expect::Units, &Algorithms::knuth},
+         }, Expect::Units, SearchAlgorithm::KnuthMorrisPratt},
         // The part of HORSPOOL that its stopwatches cover (shift table and
         // scan), on the bytes it converts before starting them.
         {"horspool", [](Case &c, StringMatcher &) {
@@ -188,7 +209,27 @@ const std::vector<Searcher> &searchers()
                                          SearchKernels::unitsOf(c.pattern), c.bytes.bytesAreUnits,
                                          keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, &Algorithms::horspool},
+         }, Expect::Units, SearchAlgorithm::Horspool},
+        // The scans that TimedSearches::boyerMoore and rabinKarp time, with
+        // the tables and the pattern's hash made in the call, as the
+        // references make theirs.
+        {"boyer_moore", [](Case &c, StringMatcher &) {
+             const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
+             const SearchKernels::BoyerMooreTables tables(pattern, c.pattern.size());
+             MatchList matches;
+             SearchKernels::boyerMooreScan(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(), pattern,
+                                           c.pattern.size(), tables, keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, SearchAlgorithm::BoyerMoore},
+        {"rabin_karp", [](Case &c, StringMatcher &) {
+             const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
+             const SearchKernels::RabinKarpHashes hashes =
+                 SearchKernels::rabinKarpHashes(pattern, c.pattern.size(), SearchOptions().modulus);
+             MatchList matches;
+             SearchKernels::rabinKarpScan(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(), pattern,
+                                          c.pattern.size(), hashes, keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, SearchAlgorithm::RabinKarp},
         // The same three algorithms written as their steps, doing what ours
         // time: Knuth-Morris-Pratt builds its failure table in the call, as
         // KNUTHMORRIS does; Horspool scans the bytes made beforehand.
@@ -197,7 +238,7 @@ const std::vector<Searcher> &searchers()
              Textbook::naive(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
                              SearchKernels::unitsOf(c.pattern), c.pattern.size(), keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, &Algorithms::naive},
+         }, Expect::Units, SearchAlgorithm::Naive},
         {"kmp_textbook", [](Case &c, StringMatcher &) {
              const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
              const qsizetype m = c.pattern.size();
@@ -207,14 +248,36 @@ const std::vector<Searcher> &searchers()
              Textbook::knuthMorrisPratt(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
                                         pattern, m, failure.data(), keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, &Algorithms::knuth},
+         }, Expect::Units, SearchAlgorithm::KnuthMorrisPratt},
         {"horspool_textbook", [](Case &c, StringMatcher &) {
              MatchList matches;
              Textbook::horspool(c.bytes.message(), c.corpus->text.size(), c.bytes.pattern(), c.pattern.size(),
                                 SearchKernels::unitsOf(c.corpus->text), SearchKernels::unitsOf(c.pattern),
                                 c.bytes.bytesAreUnits, keepEvery(matches));
              return qsizetype(matches.size());
-         }, Expect::Units, &Algorithms::horspool},
+         }, Expect::Units, SearchAlgorithm::Horspool},
+        // Boyer-Moore's textbook version makes its own bmBc (and takes bmGs
+        // from the builder, the book's preBmGs); Rabin-Karp's works out its
+        // own hashes.
+        {"boyer_moore_textbook", [](Case &c, StringMatcher &) {
+             const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
+             const qsizetype m = c.pattern.size();
+             std::vector<int> suff(static_cast<size_t>(m));
+             std::vector<int> bmGs(static_cast<size_t>(m));
+             SearchKernels::buildSuffixes(pattern, m, suff.data());
+             SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+             MatchList matches;
+             Textbook::boyerMoore(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(), pattern, m,
+                                  bmGs.data(), keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, SearchAlgorithm::BoyerMoore},
+        {"rabin_karp_textbook", [](Case &c, StringMatcher &) {
+             MatchList matches;
+             Textbook::rabinKarp(SearchKernels::unitsOf(c.corpus->text), c.corpus->text.size(),
+                                 SearchKernels::unitsOf(c.pattern), c.pattern.size(), SearchOptions().modulus,
+                                 keepEvery(matches));
+             return qsizetype(matches.size());
+         }, Expect::Units, SearchAlgorithm::RabinKarp},
         {"std_search", [](Case &c, StringMatcher &) {
              const char16_t *text = SearchKernels::unitsOf(c.corpus->text);
              const char16_t *end = text + c.corpus->text.size();
@@ -223,19 +286,31 @@ const std::vector<Searcher> &searchers()
              return countAll(c.corpus->text.size(), [&](qsizetype from) {
                  return qsizetype(std::search(text + from, end, pattern, patternEnd) - text);
              });
-         }, Expect::Units, nullptr},
+         }, Expect::Units, std::nullopt},
         // The Horspool family reads the bytes that horspool reads, and only
         // those: where bytes are not units it counts byte matches.
         {"std_bmh", [](Case &c, StringMatcher &) {
              return byteSearcher(c.bytes.messageBytes, c.bytes.patternBytes, [](const char *b, const char *e) {
                  return std::boyer_moore_horspool_searcher(b, e);
              });
-         }, Expect::Bytes, nullptr},
+         }, Expect::Bytes, std::nullopt},
         {"std_bm", [](Case &c, StringMatcher &) {
              return byteSearcher(c.corpus->utf8, c.patternUtf8, [](const char *b, const char *e) {
                  return std::boyer_moore_searcher(b, e);
              });
-         }, Expect::Units, nullptr},
+         }, Expect::Units, std::nullopt},
+        // The same searcher over the UTF-16 units that boyer_moore reads:
+        // libstdc++ keeps its bad-character table in a hash map for any
+        // character wider than a byte.
+        {"std_bm_u16", [](Case &c, StringMatcher &) {
+             const char16_t *text = SearchKernels::unitsOf(c.corpus->text);
+             const char16_t *end = text + c.corpus->text.size();
+             const char16_t *pattern = SearchKernels::unitsOf(c.pattern);
+             const std::boyer_moore_searcher searcher(pattern, pattern + c.pattern.size());
+             return countAll(c.corpus->text.size(), [&](qsizetype from) {
+                 return qsizetype(searcher(text + from, end).first - text);
+             });
+         }, Expect::Units, std::nullopt},
         {"u16_find", [](Case &c, StringMatcher &) {
              const std::u16string_view text(SearchKernels::unitsOf(c.corpus->text),
                                             size_t(c.corpus->text.size()));
@@ -244,19 +319,19 @@ const std::vector<Searcher> &searchers()
                  const size_t at = text.find(pattern, size_t(from));
                  return at == std::u16string_view::npos ? qsizetype(-1) : qsizetype(at);
              });
-         }, Expect::Units, nullptr},
+         }, Expect::Units, std::nullopt},
         {"qstring_indexof", [](Case &c, StringMatcher &) {
              const QStringMatcher matcher(c.pattern);
              const QStringView text(c.corpus->text);
              return countAll(text.size(), [&](qsizetype from) { return matcher.indexIn(text, from); });
-         }, Expect::Units, nullptr},
+         }, Expect::Units, std::nullopt},
         {"qbytearraymatcher", [](Case &c, StringMatcher &) {
              const QByteArrayMatcher matcher(c.bytes.patternBytes);
              const QByteArray &text = c.bytes.messageBytes;
              return countAll(text.size(), [&](qsizetype from) {
                  return matcher.indexIn(text.constData(), text.size(), from);
              });
-         }, Expect::Bytes, nullptr},
+         }, Expect::Bytes, std::nullopt},
         {"memmem", [](Case &c, StringMatcher &) {
              const char *text = c.corpus->utf8.constData();
              const size_t n = size_t(c.corpus->utf8.size());
@@ -266,7 +341,7 @@ const std::vector<Searcher> &searchers()
                                          size_t(pattern.size()));
                  return at ? qsizetype(static_cast<const char *>(at) - text) : qsizetype(-1);
              });
-         }, Expect::Units, nullptr},
+         }, Expect::Units, std::nullopt},
     };
     return list;
 }
@@ -292,9 +367,13 @@ void runSearch(benchmark::State &state, Case *c, const Searcher *searcher)
     state.SetBytesProcessed(state.iterations() * n);
     state.counters["matches"] = double(found);
     if (searcher->algorithm) {
-        const qint64 comparisons = c->comparisons(*searcher->algorithm);
-        state.counters["comparisons"] = double(comparisons);
-        state.counters["comparisons_per_char"] = double(comparisons) / double(n);
+        const Counted &counted = c->counted(*searcher->algorithm);
+        state.counters["comparisons"] = double(counted.comparisons);
+        state.counters["comparisons_per_char"] = double(counted.comparisons) / double(n);
+        if (*searcher->algorithm == SearchAlgorithm::RabinKarp) {
+            state.counters["hash_comparisons"] = double(counted.hashComparisons);
+            state.counters["spurious_hits"] = double(counted.spuriousHits);
+        }
     }
 }
 

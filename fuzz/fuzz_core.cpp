@@ -1,26 +1,33 @@
 // Fuzz target of the search core, without the window, so that it runs at the
 // core's own speed: on any message and pattern of UTF-16 code units, in both
-// modes, it aborts unless
+// modes, for all five algorithms (Rabin-Karp with the default modulus, a
+// small prime, 2^16 and a modulus the input picks), it aborts unless
 // - each timed search returns exactly the positions std::search finds, and
 //   reads its stopwatches as the figures expect (first match where found,
 //   whole search unless first-match mode stopped at a match);
 // - the count of each (countComparisons, the program's scan with the
 //   counting observer whose figure the window shows) is exactly the number of
-//   comparisons its textbook version makes, which finds the same positions;
+//   comparisons its textbook version makes, which finds the same positions,
+//   and Rabin-Karp's hash comparisons and spurious hits are the textbook's;
+// - Boyer-Moore's tables and Rabin-Karp's hashes are their definitions;
 // - each trace (traceSearch) replays against the texts: every comparison it
 //   holds is equal exactly where the two characters are (for Horspool's pass
 //   over bytes, their low bytes), the comparisons are as many as the count,
 //   each step moves on as its algorithm's rule and table say, and the matches
 //   are std::search's (the first 32 comparisons held, so that the fuzzer
-//   keeps its pace; the count of all).
+//   keeps its pace; the count of all; Rabin-Karp's hash comparisons are
+//   held too, one a step, and its hashes are their definition's).
 //
-// The input decodes as fuzztexts.h says, as fuzz_searches' inputs do.
+// The input decodes as fuzztexts.h says, as fuzz_searches' inputs do; its
+// first four bytes also give Rabin-Karp's fourth modulus.
 
+#include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "corealgorithms.h"
 #include "countedsearches.h"
 #include "fuzzfaults.h"
 #include "fuzztexts.h"
+#include "rabinkarpscan.h"
 #include "searchalgorithm.h"
 #include "searchreference.h"
 #include "searchtrace.h"
@@ -44,6 +51,20 @@ namespace {
 // beside it, with the same coverage.
 constexpr qint64 heldComparisons = 32;
 
+// Boyer-Moore's good-suffix table is held to its definition, which costs
+// about m^3 steps, up to this length.
+constexpr qsizetype definedGoodSuffixUnits = 64;
+
+// A text's hash from its definition: its units as digits in radix 65,536,
+// the first the highest, modulo q.
+qint64 hashOf(QStringView text, qint64 q)
+{
+    qint64 hash = 0;
+    for (const QChar unit : text)
+        hash = (hash * (65536 % q) + unit.unicode() % q) % q;
+    return hash;
+}
+
 // What the input was, for the line before an abort.
 struct Case
 {
@@ -51,8 +72,21 @@ struct Case
     bool all;
     const QString &message;
     const QString &pattern;
+    qint64 modulus; // Rabin-Karp's q
 
-    QByteArray label() const { return algorithm.name; }
+    QByteArray label() const
+    {
+        QByteArray label(algorithm.name);
+        if (algorithm.algorithm == SearchAlgorithm::RabinKarp)
+            label += " modulo " + QByteArray::number(modulus);
+        return label;
+    }
+    SearchOptions options() const
+    {
+        SearchOptions options;
+        options.modulus = modulus;
+        return options;
+    }
 };
 
 void expectPositions(const Case &where, const char *what, const MatchList &got, const MatchList &wanted)
@@ -70,7 +104,8 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
     QElapsedTimer totalTimer;
     const TimedSearch search =
         TimedSearches::run(where.algorithm.algorithm, where.message, where.pattern,
-                           where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer);
+                           where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, firstTimer, totalTimer,
+                           where.options());
     const bool found = !expected.isEmpty();
     expectPositions(where, "timed search's positions", search.matches,
                     where.algorithm.answerFor(expected));
@@ -83,15 +118,26 @@ void checkTimedSearch(const Case &where, const MatchList &expected)
 // the textbook's count.
 qint64 checkCount(const Case &where, const MatchList &expected)
 {
-    const Counted textbook = where.algorithm.counted(Implementation::Textbook, where.message, where.pattern, where.all);
+    const Counted textbook = where.algorithm.textbook(where.message, where.pattern, where.all, where.options());
     expectPositions(where, "textbook's positions", textbook.positions, expected);
     const std::atomic<bool> stop{false};
     const ComparisonTally tally =
         countComparisons(where.algorithm.algorithm, where.message, where.pattern,
-                         where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, &stop);
+                         where.all ? SearchMode::AllMatches : SearchMode::FirstMatch, &stop, where.options());
     expectEqual(where, "countComparisons' outcome", int(tally.outcome), int(JobOutcome::Finished));
     expectEqual(where, "countComparisons' count (the textbook's second)", tally.comparisons,
                 textbook.comparisons);
+    const bool hashes = where.algorithm.algorithm == SearchAlgorithm::RabinKarp;
+    expectEqual(where, "countComparisons has hash figures", tally.hashes.has_value(), hashes);
+    if (hashes) {
+        expectEqual(where, "hash comparisons (the textbook's second)", tally.hashes->comparisons,
+                    textbook.hashComparisons);
+        expectEqual(where, "spurious hits (the textbook's second)", tally.hashes->spuriousHits,
+                    textbook.spuriousHits);
+        const qint64 alignments = qMax<qint64>(where.message.size() - where.pattern.size() + 1, 0);
+        if (where.all && !where.pattern.isEmpty())
+            expectEqual(where, "hash comparisons, one an alignment", textbook.hashComparisons, alignments);
+    }
     return textbook.comparisons;
 }
 
@@ -134,7 +180,7 @@ bool anyWide(const QString &text)
 // Where the step's pattern moves on to, by the algorithm's rule; its
 // comparisons must all be held.
 qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint64> &failure,
-                const std::vector<qint64> &shift)
+                const std::vector<qint64> &shift, const std::vector<int> &bmGs)
 {
     switch (where.algorithm.algorithm) {
     case SearchAlgorithm::Naive:
@@ -148,19 +194,48 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
         const qint64 underEnd = step.alignment + where.pattern.size() - 1;
         return step.alignment + shift[where.message[underEnd].unicode() & 0xff];
     }
+    case SearchAlgorithm::BoyerMoore: {
+        const TracedComparison &last = step.compared.last();
+        if (last.equal)
+            return step.alignment + bmGs[0];
+        const qint64 i = last.patternIndex;
+        const qint64 m = where.pattern.size();
+        qint64 bmBc = m;
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            if (where.pattern[k] == where.message[last.messageIndex])
+                bmBc = m - 1 - k;
+        }
+        return step.alignment + qMax<qint64>(bmGs[size_t(i)], bmBc - m + 1 + i);
+    }
+    case SearchAlgorithm::RabinKarp:
+        break;
     }
     return step.alignment + 1;
 }
 
 // The order of a step's comparisons, as the textbook makes them: naive and
-// Knuth-Morris-Pratt from some pattern position up, one after the other;
-// Horspool from the pattern's last byte down, then, where all bytes were
-// equal and they are not the units, the units from the first up. Only the
-// last comparison of a step may be unequal.
+// Knuth-Morris-Pratt from some pattern position up, one after the other,
+// Rabin-Karp from the first; Horspool from the pattern's last byte down,
+// then, where all bytes were equal and they are not the units, the units
+// from the first up; Boyer-Moore from the last unit down. Only the last
+// comparison of a step may be unequal.
 void expectOrder(const Case &where, const TraceStep &step, bool bytesAreUnits)
 {
     const qint64 m = where.pattern.size();
-    const bool horspool = where.algorithm.algorithm == SearchAlgorithm::Horspool;
+    const SearchAlgorithm algorithm = where.algorithm.algorithm;
+    const bool horspool = algorithm == SearchAlgorithm::Horspool;
+    if (step.compared.isEmpty())
+        return;
+    if (algorithm == SearchAlgorithm::BoyerMoore) {
+        for (qsizetype k = 0; k < step.compared.size(); ++k) {
+            expectEqual(where, "a comparison's pattern index, from the end", step.compared[k].patternIndex, m - 1 - k);
+            if (k + 1 < step.compared.size())
+                expectEqual(where, "a comparison before the step's last is equal", step.compared[k].equal, true);
+        }
+        return;
+    }
+    if (algorithm == SearchAlgorithm::RabinKarp)
+        expectEqual(where, "Rabin-Karp compares from the first unit", step.compared.first().patternIndex, 0);
     qint64 wanted = horspool ? m - 1 : step.compared.first().patternIndex;
     bool onByte = horspool;
     for (qsizetype k = 0; k < step.compared.size(); ++k) {
@@ -195,11 +270,15 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     const qsizetype n = where.message.size();
     const qsizetype m = where.pattern.size();
     const bool horspool = where.algorithm.algorithm == SearchAlgorithm::Horspool;
+    const bool boyerMoore = where.algorithm.algorithm == SearchAlgorithm::BoyerMoore;
+    const bool rabinKarp = where.algorithm.algorithm == SearchAlgorithm::RabinKarp;
     expectEqual(where, "trace's outcome", int(trace.outcome), int(JobOutcome::Finished));
     expectEqual(where, "trace's message length", trace.messageLength, n);
     expectEqual(where, "trace's pattern length", trace.patternLength, m);
     expectEqual(where, "trace's comparisons (the textbook's second)", trace.comparisons, comparisons);
-    expectEqual(where, "trace complete", trace.complete, comparisons <= limit);
+    // Rabin-Karp's steps hold its hash comparisons too, one each.
+    const qint64 heldOfAll = comparisons + (rabinKarp ? trace.hashComparisons : 0);
+    expectEqual(where, "trace complete", trace.complete, heldOfAll <= limit);
     expectEqual(where, "trace's matches", trace.matches.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         expectEqual(where, "trace's match", trace.matches[i], qint64(expected[i]));
@@ -221,6 +300,31 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         for (const auto &[byte, entry] : trace.shift->entries)
             expectEqual(where, "trace's shift entry", entry, shift[size_t(byte)]);
     }
+    std::vector<int> bmGs(static_cast<size_t>(m));
+    if (boyerMoore && m > 0) {
+        std::vector<int> suff(static_cast<size_t>(m));
+        SearchKernels::buildSuffixes(SearchKernels::unitsOf(where.pattern), m, suff.data());
+        SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+        expectEqual(where, "trace has Boyer-Moore's tables", trace.boyerMoore.has_value(), true);
+        expectEqual(where, "trace's bad-character default", trace.boyerMoore->defaultShift, m);
+        expectEqual(where, "trace's good-suffix table size", trace.boyerMoore->goodSuffix.size(), m);
+        for (qsizetype i = 0; i < m; ++i)
+            expectEqual(where, "trace's good-suffix entry", trace.boyerMoore->goodSuffix[i], bmGs[size_t(i)]);
+        qsizetype distinct = 0;
+        for (qsizetype k = 0; k + 1 < m; ++k)
+            distinct += where.pattern.left(k).contains(where.pattern[k]) ? 0 : 1;
+        expectEqual(where, "trace's bad-character entries", trace.boyerMoore->badCharacter.size(), distinct);
+        for (const auto &[unit, entry] : trace.boyerMoore->badCharacter)
+            expectEqual(where, "trace's bad-character entry", entry,
+                        m - 1 - where.pattern.left(m - 1).lastIndexOf(QChar(unit)));
+    }
+    if (rabinKarp && m > 0) {
+        expectEqual(where, "trace has Rabin-Karp's figures", trace.rabinKarp.has_value(), true);
+        expectEqual(where, "trace's modulus", trace.rabinKarp->modulus, where.modulus);
+        expectEqual(where, "trace's pattern hash", trace.rabinKarp->patternHash, hashOf(where.pattern, where.modulus));
+        expectEqual(where, "trace's hash comparisons", trace.hashComparisons,
+                    m > n ? 0 : where.all || expected.isEmpty() ? n - m + 1 : expected.first() + 1);
+    }
 
     // From the first alignment on, each step where the rule says: so the steps
     // held are the search's first ones.
@@ -231,7 +335,20 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
     qsizetype matchSteps = 0;
     for (qsizetype i = 0; i < trace.steps.size(); ++i) {
         const TraceStep &step = trace.steps[i];
-        expectEqual(where, "a step's comparisons", step.compared.isEmpty(), false);
+        if (rabinKarp) {
+            // A first match's move tells the match alone; the last step held
+            // may have held its hash comparison and none of its characters.
+            const qint64 windowHash = hashOf(QStringView(where.message).mid(step.alignment, m), where.modulus);
+            if (step.move.kind != TraceMove::Kind::FirstMatch)
+                expectEqual(where, "a step's window hash", step.move.windowHash, windowHash);
+            const bool hashesEqual = windowHash == hashOf(where.pattern, where.modulus);
+            if (!hashesEqual || i + 1 < trace.steps.size() || trace.complete)
+                expectEqual(where, "characters compared just where the hashes are equal", !step.compared.isEmpty(),
+                            hashesEqual);
+            held += 1;
+        } else {
+            expectEqual(where, "a step's comparisons", step.compared.isEmpty(), false);
+        }
         expectOrder(where, step, bytesAreUnits);
         for (const TracedComparison &compared : step.compared) {
             expectEqual(where, "compared message index in the message",
@@ -252,7 +369,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         const bool whole = i + 1 < trace.steps.size() || trace.complete;
         if (!whole)
             continue;
-        const qint64 next = ruleNext(where, step, failure, shift);
+        const qint64 next = ruleNext(where, step, failure, shift, bmGs);
         const bool stopsAtMatch = step.match && !where.all;
         const bool last = stopsAtMatch
             || (where.algorithm.algorithm == SearchAlgorithm::KnuthMorrisPratt ? knuthMorrisPrattEnds(step, n)
@@ -266,7 +383,7 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         if (i + 1 < trace.steps.size())
             expectEqual(where, "the next step's alignment", trace.steps[i + 1].alignment, next);
     }
-    expectEqual(where, "comparisons held", held, qMin(comparisons, limit));
+    expectEqual(where, "comparisons held", held, qMin(heldOfAll, limit));
     // An empty pattern matches everywhere without a step.
     if (trace.complete && m > 0)
         expectEqual(where, "matching steps", matchSteps, expected.size());
@@ -279,8 +396,71 @@ void checkTraces(const Case &where, const MatchList &expected, qint64 comparison
     const SearchMode mode = where.all ? SearchMode::AllMatches : SearchMode::FirstMatch;
     const std::atomic<bool> stop{false};
     const SearchTrace trace =
-        traceSearch(where.algorithm.algorithm, where.message, where.pattern, mode, &stop, heldComparisons);
+        traceSearch(where.algorithm.algorithm, where.message, where.pattern, mode, &stop, heldComparisons,
+                    where.options());
     checkTrace(where, expected, comparisons, trace, heldComparisons);
+}
+
+// Boyer-Moore's tables, as the scan holds them, against their definitions:
+// bmBc at every unit of the pattern and one it lacks, bmGs for short
+// patterns.
+void checkBoyerMooreTables(const Case &where)
+{
+    const QString &pattern = where.pattern;
+    const qsizetype m = pattern.size();
+    const SearchKernels::BoyerMooreTables tables(SearchKernels::unitsOf(pattern), m);
+    for (qsizetype at = 0; at <= m; ++at) {
+        const char16_t unit = at < m ? pattern[at].unicode() : char16_t(0x2603); // a snowman, where the pattern has none
+        qint64 wanted = m;
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            if (pattern[k].unicode() == unit)
+                wanted = m - 1 - k;
+        }
+        if (at == m && pattern.contains(QChar(unit)))
+            continue;
+        expectEqual(where, "bmBc entry", tables.badCharacter(unit), wanted);
+    }
+    if (m > definedGoodSuffixUnits)
+        return;
+    for (qsizetype i = 0; i < m; ++i) {
+        qint64 wanted = 0;
+        for (qsizetype s = 1; s <= m && wanted == 0; ++s) {
+            bool fits = i - s < 0 || pattern[i - s] != pattern[i];
+            for (qsizetype k = i + 1; fits && k < m; ++k)
+                fits = k - s < 0 || pattern[k - s] == pattern[k];
+            if (fits)
+                wanted = s;
+        }
+        expectEqual(where, "bmGs entry", tables.bmGs[i], wanted);
+    }
+}
+
+// Rabin-Karp's h and the pattern's hash against the units as digits.
+void checkRabinKarpHashes(const Case &where)
+{
+    const qint64 q = where.modulus;
+    const QString &pattern = where.pattern;
+    const SearchKernels::RabinKarpHashes hashes =
+        SearchKernels::rabinKarpHashes(SearchKernels::unitsOf(pattern), pattern.size(), q);
+    qint64 h = 1 % q;
+    for (qsizetype i = 1; i < pattern.size(); ++i)
+        h = h * (65536 % q) % q;
+    qint64 p = 0;
+    for (const QChar unit : pattern)
+        p = (p * (65536 % q) + unit.unicode() % q) % q;
+    expectEqual(where, "h, d^(m - 1) mod q", hashes.h, h);
+    expectEqual(where, "the pattern's hash", hashes.p, p);
+}
+
+// Rabin-Karp's moduli for one input: the default prime, a small prime and
+// 2^16, which make spurious hits common, and one of the input's choosing.
+std::vector<qint64> moduliFor(const uint8_t *data, size_t size)
+{
+    quint32 chosen = 0;
+    for (size_t i = 0; i < qMin<size_t>(size, 4); ++i)
+        chosen = chosen << 8 | data[i];
+    return {SearchOptions().modulus, 13, 65536,
+            SearchOptions::minimumModulus + qint64(chosen % quint32(SearchOptions::maximumModulus - 1))};
 }
 
 } // namespace
@@ -288,12 +468,23 @@ void checkTraces(const Case &where, const MatchList &expected, qint64 comparison
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const FuzzTexts texts = decodeFuzzTexts(data, size);
+    const std::vector<qint64> moduli = moduliFor(data, size);
     for (const bool all : {false, true}) {
         const MatchList expected = referenceMatches(texts.message, texts.pattern, all);
         for (const CoreAlgorithm *algorithm : CoreAlgorithms::all) {
-            const Case where{*algorithm, all, texts.message, texts.pattern};
-            checkTimedSearch(where, expected);
-            checkTraces(where, expected, checkCount(where, expected));
+            const bool rabinKarp = algorithm->algorithm == SearchAlgorithm::RabinKarp;
+            for (const qint64 modulus : moduli) {
+                if (!rabinKarp && modulus != moduli.front())
+                    continue;
+                const Case where{*algorithm, all, texts.message, texts.pattern, modulus};
+                checkTimedSearch(where, expected);
+                const qint64 comparisons = checkCount(where, expected);
+                checkTraces(where, expected, comparisons);
+                if (!all && !texts.pattern.isEmpty() && algorithm->algorithm == SearchAlgorithm::BoyerMoore)
+                    checkBoyerMooreTables(where);
+                if (!all && !texts.pattern.isEmpty() && rabinKarp)
+                    checkRabinKarpHashes(where);
+            }
         }
     }
     return 0;

@@ -51,6 +51,7 @@ void tst_Comparisons::textbookCounts_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<qint64>("comparisons");
+    QTest::addColumn<qint64>("hashComparisons");
 
     const struct
     {
@@ -60,29 +61,45 @@ void tst_Comparisons::textbookCounts_data()
         Expected naive;
         Expected knuth;
         Expected horspool;
+        Expected boyerMoore;
+        Expected rabinKarp;
+        Expected hashComparisons; // Rabin-Karp's: one an alignment, up to the first match in first-match mode
     } cases[] = {
-        {"abababa-aba", "abababa", "aba", {11, 3}, {7, 3}, {9, 3}},
-        {"aaaa-aa", "aaaa", "aa", {6, 2}, {4, 2}, {6, 2}},
-        {"xyz-q", "xyz", "q", {3, 3}, {3, 3}, {3, 3}},
-        {"case-abc", "abcABCabc", "abc", {11, 3}, {9, 3}, {7, 3}},
+        // Boyer-Moore moves on by bmGs[0] = 2 after each match; Rabin-Karp
+        // compares the three matching windows whole, and nothing at "bab".
+        {"abababa-aba", "abababa", "aba", {11, 3}, {7, 3}, {9, 3}, {9, 3}, {9, 3}, {5, 1}},
+        {"aaaa-aa", "aaaa", "aa", {6, 2}, {4, 2}, {6, 2}, {6, 2}, {6, 2}, {3, 1}},
+        // No hash is the pattern's: Rabin-Karp compares no character.
+        {"xyz-q", "xyz", "q", {3, 3}, {3, 3}, {3, 3}, {3, 3}, {0, 0}, {3, 3}},
+        // Boyer-Moore: a match, then 'C' against 'c' (bmBc['C'] = 3), a match.
+        {"case-abc", "abcABCabc", "abc", {11, 3}, {9, 3}, {7, 3}, {7, 3}, {6, 3}, {7, 1}},
         // Knuth-Morris-Pratt reads the whole message even so; the others compare nothing.
-        {"longer-pattern", "ab", "abc", {0, 0}, {2, 2}, {0, 0}},
-        // Naive's worst case: m comparisons at each of the n - m + 1 alignments.
-        {"allA-ab", as(64), QString(as(7) + "b"), {57 * 8, 57 * 8}, {7 + 2 * 57, 7 + 2 * 57}, {57, 57}},
-        {"allA-aa", as(64), as(8), {57 * 8, 8}, {64, 8}, {57 * 8, 8}},
+        {"longer-pattern", "ab", "abc", {0, 0}, {2, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+        // Naive's worst case: m comparisons at each of the n - m + 1 alignments;
+        // Boyer-Moore's 'b' against 'a' moves on by one, n - m + 1 comparisons.
+        {"allA-ab", as(64), QString(as(7) + "b"), {57 * 8, 57 * 8}, {7 + 2 * 57, 7 + 2 * 57}, {57, 57}, {57, 57},
+         {0, 0}, {57, 57}},
+        // Every alignment a match: (n - m + 1) m for Boyer-Moore and Rabin-Karp too.
+        {"allA-aa", as(64), as(8), {57 * 8, 8}, {64, 8}, {57 * 8, 8}, {57 * 8, 8}, {57 * 8, 8}, {57, 1}},
         // Horspool's worst case: the whole pattern compared at every alignment.
-        {"allA-baa", as(64), QString("b" + as(7)), {57, 57}, {64, 64}, {57 * 8, 57 * 8}},
+        // Boyer-Moore's good suffix moves on by m after each: m * floor(n / m).
+        {"allA-baa", as(64), QString("b" + as(7)), {57, 57}, {64, 64}, {57 * 8, 57 * 8}, {64, 64}, {0, 0}, {57, 57}},
         // Equal bytes of unequal units: one more comparison, on the units.
-        {"wide-same-byte", QString(QString("a") + zhong), QString(sameLowByteAsZhong), {2, 2}, {2, 2}, {3, 3}},
+        {"wide-same-byte", QString(QString("a") + zhong), QString(sameLowByteAsZhong), {2, 2}, {2, 2}, {3, 3},
+         {2, 2}, {0, 0}, {2, 2}},
     };
     for (const auto &c : cases) {
         const std::pair<const CoreAlgorithm *, Expected> wanted[] = {{&CoreAlgorithms::naive, c.naive},
                                                                      {&CoreAlgorithms::knuth, c.knuth},
-                                                                     {&CoreAlgorithms::horspool, c.horspool}};
+                                                                     {&CoreAlgorithms::horspool, c.horspool},
+                                                                     {&CoreAlgorithms::boyerMoore, c.boyerMoore},
+                                                                     {&CoreAlgorithms::rabinKarp, c.rabinKarp}};
         for (const auto &[algorithm, counts] : wanted) {
+            const Expected hashes = algorithm == &CoreAlgorithms::rabinKarp ? c.hashComparisons : Expected{0, 0};
             for (const bool all : AlgorithmRows::modes) {
                 AlgorithmRows::addRow(*algorithm, all, c.name)
-                    << c.message << c.pattern << (all ? counts.all : counts.first);
+                    << c.message << c.pattern << (all ? counts.all : counts.first)
+                    << (all ? hashes.all : hashes.first);
             }
         }
     }
@@ -95,10 +112,13 @@ void tst_Comparisons::textbookCounts()
     QFETCH(QString, message);
     QFETCH(QString, pattern);
     QFETCH(qint64, comparisons);
+    QFETCH(qint64, hashComparisons);
 
     const Counted got = algorithm->textbook(message, pattern, all);
     QCOMPARE(got.positions, referenceMatches(message, pattern, all));
     QCOMPARE(got.comparisons, comparisons);
+    QCOMPARE(got.hashComparisons, hashComparisons);
+    QCOMPARE(got.spuriousHits, qint64(0));
 }
 
 // Each algorithm's telling cases (testsupport/tellingcases.h).
@@ -122,6 +142,8 @@ void tst_Comparisons::programMatchesTextbook()
              qPrintable(QStringLiteral("%1 comparisons, the textbook makes %2")
                             .arg(program.comparisons)
                             .arg(textbook.comparisons)));
+    QCOMPARE(program.hashComparisons, textbook.hashComparisons);
+    QCOMPARE(program.spuriousHits, textbook.spuriousHits);
 }
 
 void tst_Comparisons::randomTexts_data()
@@ -147,11 +169,15 @@ void tst_Comparisons::randomTexts()
         const auto [message, pattern] = random.searchCase(pieces, shape);
         const Counted program = algorithm->program(message, pattern, all);
         const Counted textbook = algorithm->textbook(message, pattern, all);
-        QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons,
+        QVERIFY2(program.positions == textbook.positions && program.comparisons == textbook.comparisons
+                     && program.hashComparisons == textbook.hashComparisons
+                     && program.spuriousHits == textbook.spuriousHits,
                  qPrintable(QStringLiteral("case %1: %2 comparisons, the textbook makes %3")
                                 .arg(c)
                                 .arg(program.comparisons)
                                 .arg(textbook.comparisons)));
+        QVERIFY2(program.positions == referenceMatches(message, pattern, all),
+                 qPrintable(QStringLiteral("case %1: not std::search's positions").arg(c)));
     }
 }
 

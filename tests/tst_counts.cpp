@@ -62,6 +62,12 @@ void tst_Counts::equalTextbook()
              qPrintable(QStringLiteral("%1 matches, the textbook finds %2")
                             .arg(tally.matches)
                             .arg(textbook.positions.size())));
+    // Rabin-Karp's hash figures, and no other algorithm's.
+    QCOMPARE(tally.hashes.has_value(), algorithm->algorithm == SearchAlgorithm::RabinKarp);
+    if (tally.hashes) {
+        QCOMPARE(tally.hashes->comparisons, textbook.hashComparisons);
+        QCOMPARE(tally.hashes->spuriousHits, textbook.spuriousHits);
+    }
 }
 
 void tst_Counts::randomTexts_data()
@@ -110,15 +116,23 @@ void tst_Counts::stopRaisedBefore()
              JobOutcome::Stopped);
 }
 
-// Each algorithm's worst case: every alignment compares the whole pattern.
+// Each algorithm's worst case: every alignment compares the whole pattern;
+// and Rabin-Karp where no hash is the pattern's, so that it compares no
+// character at all and is heard at its hash comparisons, on a message long
+// enough that one count takes far longer than the flag's 20 ms.
 void tst_Counts::stopRaisedDuring_data()
 {
     QTest::addColumn<const CoreAlgorithm *>("algorithm");
+    QTest::addColumn<qsizetype>("messageLength");
     QTest::addColumn<QString>("pattern");
 
-    QTest::newRow("naive") << &CoreAlgorithms::naive << QString(4000, QLatin1Char('a')) + QLatin1Char('b');
-    QTest::newRow("horspool") << &CoreAlgorithms::horspool << QLatin1Char('b') + QString(4000, QLatin1Char('a'));
-    QTest::newRow("kmp") << &CoreAlgorithms::knuth << QString(4000, QLatin1Char('a'));
+    const qsizetype length = qsizetype(1) << 22;
+    QTest::newRow("naive") << &CoreAlgorithms::naive << length << QString(4000, QLatin1Char('a')) + QLatin1Char('b');
+    QTest::newRow("horspool") << &CoreAlgorithms::horspool << length
+                              << QLatin1Char('b') + QString(4000, QLatin1Char('a'));
+    QTest::newRow("kmp") << &CoreAlgorithms::knuth << length << QString(4000, QLatin1Char('a'));
+    QTest::newRow("boyer-moore") << &CoreAlgorithms::boyerMoore << length << QString(4000, QLatin1Char('a'));
+    QTest::newRow("rabin-karp") << &CoreAlgorithms::rabinKarp << (qsizetype(1) << 25) << QStringLiteral("ab");
 }
 
 // Counts that would take many seconds each end once the flag goes up from
@@ -126,9 +140,10 @@ void tst_Counts::stopRaisedDuring_data()
 void tst_Counts::stopRaisedDuring()
 {
     QFETCH(const CoreAlgorithm *, algorithm);
+    QFETCH(qsizetype, messageLength);
     QFETCH(QString, pattern);
 
-    const QString message(qsizetype(1) << 22, QLatin1Char('a'));
+    const QString message(messageLength, QLatin1Char('a'));
     std::atomic<bool> stop{false};
     std::thread raiser([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -193,7 +208,8 @@ void tst_Counts::stopwatchReadings()
 
 // A count whose own table or bytes do not fit says so, and the process goes
 // on: under a limit on the address space, Knuth-Morris-Pratt's failure table
-// of a long pattern, and Horspool's bytes of a long message.
+// of a long pattern, Horspool's bytes of a long message, and Boyer-Moore's
+// tables of a long pattern.
 void tst_Counts::outOfMemory()
 {
 #if defined(UNDER_ADDRESS_SANITIZER) || defined(UNDER_THREAD_SANITIZER)
@@ -209,7 +225,9 @@ void tst_Counts::outOfMemory()
         QString message;
         QString pattern;
     } cases[] = {{SearchAlgorithm::KnuthMorrisPratt, QStringLiteral("aaa"), longPattern},
-                 {SearchAlgorithm::Horspool, longText, QStringLiteral("ab")}};
+                 {SearchAlgorithm::Horspool, longText, QStringLiteral("ab")},
+                 // bmGs and delta2 of the long pattern: 68 and 136 MiB.
+                 {SearchAlgorithm::BoyerMoore, longText, longPattern}};
     for (const auto &c : cases) {
         ComparisonTally tally;
         {

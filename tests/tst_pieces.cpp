@@ -1,12 +1,14 @@
 // The counts and the traces make what their scans take beforehand in pieces,
 // so that a stop is heard during that work too (prepareScan, in
-// src/search/scan/stoppablescan.cpp): Knuth-Morris-Pratt's failure table and
-// Horspool's byte copies. Made in pieces of 1, 5 and 64 units, over texts
+// src/search/scan/stoppablescan.cpp): Knuth-Morris-Pratt's failure table,
+// Horspool's byte copies, Boyer-Moore's tables and Rabin-Karp's pattern
+// hash. Made in pieces of 1, 5 and 64 units, over texts
 // whose lengths fall on either side of the pieces' edges, they equal the ones
 // made in one pass, and the scans over them make the same comparisons, moves
 // and matches as over the program's own.
 
 #include "algorithmrows.h"
+#include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "corealgorithms.h"
 #include "searchkernels.h"
@@ -77,6 +79,12 @@ struct Recorder
                       + (thenEqual ? " then equal" : ""));
     }
     void moved(qsizetype alignment) { events.append("moved to " + QByteArray::number(alignment)); }
+    void comparedHashes(qsizetype alignment, qint64 windowHash, qint64 patternHash)
+    {
+        events.append("hashes at " + QByteArray::number(alignment) + ' ' + QByteArray::number(windowHash) + ' '
+                      + QByteArray::number(patternHash));
+    }
+    void spuriousHit(qsizetype alignment) { events.append("spurious hit at " + QByteArray::number(alignment)); }
 };
 
 // A scan over the inputs with the observer: the matches it finds.
@@ -127,6 +135,10 @@ private slots:
     void failureTable();
     void byteCopies_data();
     void byteCopies();
+    void boyerMooreTables_data();
+    void boyerMooreTables();
+    void rabinKarpHashes_data();
+    void rabinKarpHashes();
     void sameScans_data();
     void sameScans();
     void stopBeforeThePieces();
@@ -207,6 +219,73 @@ void tst_Pieces::byteCopies()
     }
 }
 
+void tst_Pieces::boyerMooreTables_data()
+{
+    failureTable_data();
+}
+
+// Boyer-Moore's tables made in pieces, directly and by prepareScan, against
+// the ones made in one pass; the stop flag asked after every piece of the
+// work, at least once a piece of the pattern's units.
+void tst_Pieces::boyerMooreTables()
+{
+    QFETCH(qsizetype, piece);
+    QFETCH(qsizetype, length);
+
+    for (const QString &pattern : {fibonacci(length), runThenOther(length), units(length, length - 1)}) {
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const SearchKernels::BoyerMooreTables wanted(units, length);
+        qsizetype pieces = 0;
+        const SearchKernels::BoyerMooreTables inPieces(units, length, piece, [&pieces] { ++pieces; });
+        QVERIFY2(pieces >= (length - 1) / piece, qPrintable(QString::number(pieces)));
+        const ScanInputs inputs = prepareScan(SearchAlgorithm::BoyerMoore, pattern, pattern, StopFlag(nullptr), piece);
+        QVERIFY(inputs.boyerMoore);
+        for (const SearchKernels::BoyerMooreTables *got : {&inPieces, &*inputs.boyerMoore}) {
+            QCOMPARE(listOf(got->bmGs.get(), length), listOf(wanted.bmGs.get(), length));
+            for (qsizetype i = 0; i < length; ++i)
+                QCOMPARE(got->delta2[i], wanted.delta2[i]);
+            for (qsizetype c = 0; c < SearchKernels::codeUnits; ++c) {
+                if (got->badCharacter(char16_t(c)) != wanted.badCharacter(char16_t(c)))
+                    QFAIL(qPrintable(QStringLiteral("bmBc entry %1").arg(c)));
+            }
+        }
+    }
+}
+
+void tst_Pieces::rabinKarpHashes_data()
+{
+    failureTable_data();
+}
+
+// Rabin-Karp's pattern hash made in pieces against the one made in one pass,
+// for a prime and a composite modulus.
+void tst_Pieces::rabinKarpHashes()
+{
+    QFETCH(qsizetype, piece);
+    QFETCH(qsizetype, length);
+
+    for (const QString &pattern : {fibonacci(length), units(length, length - 1)}) {
+        for (const qint64 q : {qint64(2147483647), qint64(1000)}) {
+            const char16_t *units = SearchKernels::unitsOf(pattern);
+            const SearchKernels::RabinKarpHashes wanted = SearchKernels::rabinKarpHashes(units, length, q);
+            qsizetype pieces = 0;
+            const SearchKernels::RabinKarpHashes inPieces =
+                SearchKernels::rabinKarpHashes(units, length, q, piece, [&pieces] { ++pieces; });
+            QCOMPARE(pieces, length / piece);
+            SearchOptions options;
+            options.modulus = q;
+            const ScanInputs inputs =
+                prepareScan(SearchAlgorithm::RabinKarp, pattern, pattern, StopFlag(nullptr), piece, options);
+            QVERIFY(inputs.rabinKarp);
+            for (const SearchKernels::RabinKarpHashes &got : {inPieces, *inputs.rabinKarp}) {
+                QCOMPARE(got.q, q);
+                QCOMPARE(got.p, wanted.p);
+                QCOMPARE(got.h, wanted.h);
+            }
+        }
+    }
+}
+
 void tst_Pieces::sameScans_data()
 {
     AlgorithmRows::addColumns<CoreAlgorithm>();
@@ -263,7 +342,8 @@ void tst_Pieces::stopBeforeThePieces()
 {
     const std::atomic<bool> stop{true};
     const QString message = fibonacci(20);
-    for (const SearchAlgorithm algorithm : {SearchAlgorithm::KnuthMorrisPratt, SearchAlgorithm::Horspool}) {
+    for (const SearchAlgorithm algorithm : {SearchAlgorithm::KnuthMorrisPratt, SearchAlgorithm::Horspool,
+                                            SearchAlgorithm::BoyerMoore, SearchAlgorithm::RabinKarp}) {
         bool stopped = false;
         try {
             prepareScan(algorithm, message, message.left(7), StopFlag(&stop), 1);

@@ -41,6 +41,49 @@ QList<qint64> referenceFailure(const QString &pattern)
 
 int lowByte(QChar c) { return c.unicode() & 0xff; }
 
+// bmBc's entry of unit: how far from the pattern's last position its latest
+// occurrence before that position lies, or m.
+qint64 referenceBadCharacter(const QString &pattern, QChar unit)
+{
+    for (qsizetype k = pattern.size() - 2; k >= 0; --k) {
+        if (pattern.at(k) == unit)
+            return pattern.size() - 1 - k;
+    }
+    return pattern.size();
+}
+
+// bmGs, found by trying every shift: entry i, the least s >= 1 that keeps
+// pattern[i + 1, m) over equal units and puts another unit under the one
+// that differed.
+QList<qint64> referenceGoodSuffix(const QString &pattern)
+{
+    const qsizetype m = pattern.size();
+    QList<qint64> bmGs;
+    for (qsizetype i = 0; i < m; ++i) {
+        qsizetype s = 1;
+        for (; s < m; ++s) {
+            bool fits = i - s < 0 || pattern.at(i - s) != pattern.at(i);
+            for (qsizetype k = i + 1; fits && k < m; ++k)
+                fits = k - s < 0 || pattern.at(k - s) == pattern.at(k);
+            if (fits)
+                break;
+        }
+        bmGs.append(s);
+    }
+    return bmGs;
+}
+
+// A window's hash from its definition, modulo the default q: its units as
+// digits in radix 65,536, the first the highest.
+qint64 referenceHash(QStringView window)
+{
+    const qint64 q = SearchOptions().modulus;
+    qint64 hash = 0;
+    for (const QChar unit : window)
+        hash = (hash * 65536 + unit.unicode()) % q;
+    return hash;
+}
+
 // Entry of byte b: how far from the pattern's last position its latest
 // occurrence before that position lies, or m.
 qint64 referenceShift(const QString &pattern, int b)
@@ -50,6 +93,46 @@ qint64 referenceShift(const QString &pattern, int b)
             return pattern.size() - 1 - k;
     }
     return pattern.size();
+}
+
+// Rabin-Karp's step: one at every alignment, moving on by one, the window's
+// hash and the pattern's those of their definition, the characters
+// compared from the left only where they are equal, and the kind what the
+// comparisons found.
+QString rabinKarpFault(const TraceStep &step, const TraceStep *following, const QString &message,
+                       const QString &pattern)
+{
+    const TraceMove &move = step.move;
+    const qint64 m = pattern.size();
+    if (following ? following->alignment != step.alignment + 1 || move.by != 1
+                  : step.alignment != message.size() - m && !(step.match && move.kind == TraceMove::Kind::FirstMatch))
+        return QStringLiteral("an alignment left out");
+    if (move.kind == TraceMove::Kind::FirstMatch)
+        return QString();
+    if (move.windowHash != referenceHash(QStringView(message).mid(step.alignment, m))
+        || move.patternHash != referenceHash(pattern))
+        return QStringLiteral("hashes %1 and %2 are not the window's and the pattern's").arg(move.windowHash).arg(move.patternHash);
+    if (move.windowHash != move.patternHash)
+        return move.kind == TraceMove::Kind::HashesDiffer && step.compared.isEmpty()
+            ? QString()
+            : QStringLiteral("characters compared where the hashes differ");
+    for (qsizetype k = 0; k < step.compared.size(); ++k) {
+        if (step.compared.at(k).patternIndex != k)
+            return QStringLiteral("not compared from the left");
+    }
+    if (step.compared.isEmpty())
+        return QStringLiteral("equal hashes, and no character compared");
+    const TracedComparison &final = step.compared.last();
+    if (final.equal)
+        return move.kind == TraceMove::Kind::WindowMatches && step.compared.size() == m && move.matched == m
+            ? QString()
+            : QStringLiteral("a match not told as one");
+    if (move.kind != TraceMove::Kind::SpuriousHit || move.matched != final.patternIndex
+        || move.patternPosition != final.patternIndex || move.messagePosition != final.messageIndex
+        || move.unit != message.at(final.messageIndex).unicode()
+        || move.patternUnit != pattern.at(final.patternIndex).unicode())
+        return QStringLiteral("a spurious hit not told as one");
+    return QString();
 }
 
 // What is wrong with the move of step, followed by following (none after
@@ -69,6 +152,8 @@ QString moveFault(const TraceStep &step, const TraceStep *following, SearchAlgor
         return QStringLiteral("an end that moves on");
     if (following && following->alignment - step.alignment != move.by)
         return QStringLiteral("moved on by %1, the move says %2").arg(following->alignment - step.alignment).arg(move.by);
+    if (algorithm == SearchAlgorithm::RabinKarp)
+        return rabinKarpFault(step, following, message, pattern);
     const TracedComparison &final = step.compared.last();
     switch (algorithm) {
     case SearchAlgorithm::Naive:
@@ -112,6 +197,45 @@ QString moveFault(const TraceStep &step, const TraceStep *following, SearchAlgor
             return QStringLiteral("the search ends where the table keeps the pattern in the message");
         return QString();
     }
+    case SearchAlgorithm::BoyerMoore: {
+        // From the pattern's end leftwards, up to the first unequal pair.
+        for (qsizetype k = 0; k < step.compared.size(); ++k) {
+            if (step.compared.at(k).patternIndex != m - 1 - k)
+                return QStringLiteral("not compared from the pattern's end leftwards");
+        }
+        const QList<qint64> bmGs = referenceGoodSuffix(pattern);
+        if (final.equal) {
+            if (final.patternIndex != 0 || move.kind != TraceMove::Kind::AfterMatch || move.matched != m
+                || move.goodSuffixShift != bmGs.at(0) || move.by != bmGs.at(0))
+                return QStringLiteral("after a match the pattern moves on by bmGs[0], %1").arg(bmGs.at(0));
+        } else {
+            const qint64 i = final.patternIndex;
+            const QChar bad = message.at(final.messageIndex);
+            const qint64 badCharacter = referenceBadCharacter(pattern, bad) - m + 1 + i;
+            const qint64 goodSuffix = bmGs.at(i);
+            const TraceMove::Kind kind = badCharacter > goodSuffix ? TraceMove::Kind::BadCharacter
+                : goodSuffix > badCharacter                         ? TraceMove::Kind::GoodSuffix
+                                                                    : TraceMove::Kind::BothRules;
+            if (move.kind != kind || move.badCharacterShift != badCharacter || move.goodSuffixShift != goodSuffix
+                || move.by != qMax(badCharacter, goodSuffix))
+                return QStringLiteral("at pattern %1 the bad character says %2, the good suffix %3; the move says "
+                                      "%4 and %5")
+                    .arg(i)
+                    .arg(badCharacter)
+                    .arg(goodSuffix)
+                    .arg(move.badCharacterShift)
+                    .arg(move.goodSuffixShift);
+            if (move.matched != m - 1 - i || move.patternPosition != i || move.messagePosition != final.messageIndex
+                || move.unit != bad.unicode() || move.patternUnit != pattern.at(i).unicode()
+                || move.entry != referenceBadCharacter(pattern, bad))
+                return QStringLiteral("the move names another unequal pair");
+        }
+        if (!following && step.alignment + move.by <= n - m)
+            return QStringLiteral("the search ends where the rules keep the pattern in the message");
+        return QString();
+    }
+    case SearchAlgorithm::RabinKarp:
+        break;
     }
     return QStringLiteral("an algorithm of no kind");
 }
@@ -156,8 +280,33 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
         if (trace.shift->entries != wanted.entries)
             return QStringLiteral("shift table wrong");
     }
+    if (algorithm == SearchAlgorithm::BoyerMoore) {
+        if (!trace.boyerMoore || trace.boyerMoore->defaultShift != m
+            || trace.boyerMoore->goodSuffix != referenceGoodSuffix(pattern))
+            return QStringLiteral("no Boyer-Moore table, or its default or good suffixes wrong");
+        QList<QPair<char16_t, qint64>> wanted;
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            const QPair<char16_t, qint64> entry(pattern.at(k).unicode(), referenceBadCharacter(pattern, pattern.at(k)));
+            if (!wanted.contains(entry))
+                wanted.append(entry);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        if (trace.boyerMoore->badCharacter != wanted)
+            return QStringLiteral("bad-character entries wrong");
+    }
+    if (algorithm == SearchAlgorithm::RabinKarp) {
+        if (!trace.rabinKarp || trace.rabinKarp->radix != 65536 || trace.rabinKarp->modulus != SearchOptions().modulus
+            || trace.rabinKarp->patternHash != referenceHash(pattern))
+            return QStringLiteral("no Rabin-Karp figures, or the pattern's hash wrong");
+        const qint64 alignments = qMax<qint64>(n - m + 1, 0);
+        const qint64 upTo = all || trace.matches.isEmpty() ? alignments : trace.matches.first() + 1;
+        if (trace.hashComparisons != (m == 0 ? 0 : upTo))
+            return QStringLiteral("%1 hash comparisons, %2 alignments").arg(trace.hashComparisons).arg(upTo);
+    }
     if ((algorithm == SearchAlgorithm::KnuthMorrisPratt) != trace.failure.has_value()
-        || (algorithm == SearchAlgorithm::Horspool) != trace.shift.has_value())
+        || (algorithm == SearchAlgorithm::Horspool) != trace.shift.has_value()
+        || (algorithm == SearchAlgorithm::BoyerMoore) != trace.boyerMoore.has_value()
+        || (algorithm == SearchAlgorithm::RabinKarp) != trace.rabinKarp.has_value())
         return QStringLiteral("a table of another algorithm");
 
     qint64 held = 0;
@@ -165,7 +314,7 @@ QString faultOf(const SearchTrace &trace, SearchAlgorithm algorithm, const QStri
     for (qsizetype i = 0; i < trace.steps.size(); ++i) {
         const TraceStep &step = trace.steps.at(i);
         const QString where = QStringLiteral("step %1 (alignment %2): ").arg(i).arg(step.alignment);
-        if (step.compared.isEmpty())
+        if (step.compared.isEmpty() && algorithm != SearchAlgorithm::RabinKarp)
             return where + QStringLiteral("no comparison");
         for (const TracedComparison &c : step.compared) {
             if (c.messageIndex < 0 || c.messageIndex >= n || c.patternIndex < 0 || c.patternIndex >= m
@@ -327,6 +476,36 @@ void tst_Trace::reasons_data()
                                                                     "position; its shift-table entry is 2");
     QTest::newRow("horspool-control") << SearchAlgorithm::Horspool << "a\nbc" << "bc" << true << qint64(3) << 0
                                       << "line feed is under the pattern's last position; its shift-table entry is 2";
+    // Charras and Lecroq's example: 'A' under the end (bmBc['A'] = 1); "AG"
+    // matched, then the two rules agree; the match; at the last alignment
+    // the good suffix goes further.
+    const QString gcat = QStringLiteral("GCATCGCAGAGAGTATACAGTACG");
+    const QString gcag = QStringLiteral("GCAGAGAG");
+    QTest::newRow("boyer-moore-first") << SearchAlgorithm::BoyerMoore << gcat << gcag << true << qint64(17) << 0
+                                       << "'A' \u2260 'G' at pattern 8: the bad character says 1, the good suffix "
+                                          "says 1: moves on by 1";
+    QTest::newRow("boyer-moore-both") << SearchAlgorithm::BoyerMoore << gcat << gcag << true << qint64(17) << 1
+                                      << "2 characters matched, then 'C' \u2260 'G' at pattern 6: the bad character "
+                                         "says 4, the good suffix says 4: moves on by 4";
+    QTest::newRow("boyer-moore-match") << SearchAlgorithm::BoyerMoore << gcat << gcag << true << qint64(17) << 2
+                                       << "all 8 characters matched: the good suffix says 7 (the pattern's period): "
+                                          "moves on by 7";
+    QTest::newRow("boyer-moore-good-suffix")
+        << SearchAlgorithm::BoyerMoore << gcat << gcag << true << qint64(17) << -1
+        << "1 character matched, then 'C' \u2260 'A' at pattern 7: the bad character says 5, the good suffix says "
+           "7: moves on by 7, which takes the pattern past the message's end: the search ends";
+    QTest::newRow("boyer-moore-bad-character") << SearchAlgorithm::BoyerMoore << "abcxabcd" << "abcd" << true
+                                               << qint64(5) << 0
+                                               << "'x' \u2260 'd' at pattern 4: the bad character says 4, the good "
+                                                  "suffix says 1: moves on by 4";
+    QTest::newRow("rabin-karp-differ") << SearchAlgorithm::RabinKarp << "abcab" << "ab" << true << qint64(4) << 1
+                                       << QStringLiteral("window hash %1 \u2260 pattern hash %2: moves on by one")
+                                              .arg(referenceHash(u"bc"))
+                                              .arg(referenceHash(u"ab"));
+    QTest::newRow("rabin-karp-match") << SearchAlgorithm::RabinKarp << "abcab" << "ab" << true << qint64(4) << 0
+                                      << "hashes equal, and all 2 characters match: moves on by one";
+    QTest::newRow("rabin-karp-last") << SearchAlgorithm::RabinKarp << "abcab" << "ab" << true << qint64(4) << -1
+                                     << "hashes equal, and all 2 characters match: the last alignment: the search ends";
 }
 
 void tst_Trace::reasons()
@@ -462,17 +641,20 @@ void tst_Trace::limit()
     {
         const SearchTrace whole = traceSearch(algorithm, message, "abra", SearchMode::AllMatches);
         QVERIFY(whole.complete);
-        for (const qint64 limit : {qint64(1), qint64(7), qint64(10), whole.comparisons - 1, whole.comparisons}) {
+        // Rabin-Karp's steps hold their hash comparisons too.
+        const bool hashes = algorithm == SearchAlgorithm::RabinKarp;
+        const qint64 total = whole.comparisons + whole.hashComparisons;
+        for (const qint64 limit : {qint64(1), qint64(7), qint64(10), total - 1, total}) {
             const QString context = QStringLiteral("limit %1").arg(limit);
             const SearchTrace cut = traceSearch(algorithm, message, "abra", SearchMode::AllMatches, nullptr, limit);
             QCOMPARE(cut.comparisons, whole.comparisons);
             QCOMPARE(cut.matches, whole.matches);
-            QVERIFY2(cut.complete == (limit == whole.comparisons), qPrintable(context));
+            QVERIFY2(cut.complete == (limit == total), qPrintable(context));
             qint64 held = 0;
             for (qsizetype i = 0; i < cut.steps.size(); ++i) {
                 const TraceStep &got = cut.steps.at(i);
                 const TraceStep &wanted = whole.steps.at(i);
-                held += got.compared.size();
+                held += got.compared.size() + (hashes ? 1 : 0);
                 TraceStep heldPart = wanted;
                 heldPart.compared = wanted.compared.mid(0, got.compared.size());
                 QVERIFY2(sameSteps(got, heldPart) && (got.compared.size() == wanted.compared.size() || i + 1 == cut.steps.size()),
@@ -521,7 +703,9 @@ void tst_Trace::stopRaisedDuring()
     } cases[] = {{SearchAlgorithm::Naive, message, QString(4000, QLatin1Char('a')) + QLatin1Char('b')},
                  {SearchAlgorithm::Horspool, message, QLatin1Char('b') + QString(4000, QLatin1Char('a'))},
                  {SearchAlgorithm::KnuthMorrisPratt, message, QString(4000, QLatin1Char('a'))},
-                 {SearchAlgorithm::Naive, longRun, QStringLiteral("ab")}};
+                 {SearchAlgorithm::BoyerMoore, message, QString(4000, QLatin1Char('a'))},
+                 {SearchAlgorithm::Naive, longRun, QStringLiteral("ab")},
+                 {SearchAlgorithm::RabinKarp, longRun, QStringLiteral("ab")}};
     for (const auto &c : cases) {
         std::atomic<bool> stop{false};
         std::thread raiser([&stop] {

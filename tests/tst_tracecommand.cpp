@@ -365,8 +365,8 @@ Traced to the first match. Under the pattern: = equal, ≠ unequal, and below ea
 Knuth-Morris-Pratt
 ==================
 
-Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters
-that is also their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters that is also
+their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
   q           0  1  2  3  4
   failure[q] -1  0  0  1  0
 
@@ -410,8 +410,8 @@ Traced to every match. Under the pattern: = equal, ≠ unequal, and below each m
 Boyer-Moore-Horspool
 ====================
 
-Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
-2 for every other byte.
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last
+position; 2 for every other byte.
   0x2d ('中') 1
 
   1234 5
@@ -469,8 +469,8 @@ Matches: 1, at 1
 Knuth-Morris-Pratt
 ==================
 
-Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters
-that is also their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters that is also
+their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
   q           0
   failure[q] -1
 
@@ -485,8 +485,8 @@ Matches: 1, at 1
 Boyer-Moore-Horspool
 ====================
 
-Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last position;
-0 for every other byte.
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last
+position; 0 for every other byte.
 
   123
   abc

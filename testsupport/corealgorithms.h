@@ -22,14 +22,25 @@ struct CoreAlgorithm
     bool minusOneIfNone = false; // its timed search reports "nothing found" as the single position -1
 
     Counted (*counted)(Implementation, const QString &message, const QString &pattern, bool all) = nullptr;
+    // Rabin-Karp's runners with the caller's modulus; none for the others,
+    // which take no options.
+    Counted (*countedModulo)(Implementation, const QString &message, const QString &pattern, bool all,
+                             qint64 q) = nullptr;
 
-    Counted program(const QString &message, const QString &pattern, bool all) const
+    Counted run(Implementation implementation, const QString &message, const QString &pattern, bool all,
+                const SearchOptions &options = {}) const
     {
-        return counted(Implementation::Program, message, pattern, all);
+        return countedModulo ? countedModulo(implementation, message, pattern, all, options.modulus)
+                             : counted(implementation, message, pattern, all);
     }
-    Counted textbook(const QString &message, const QString &pattern, bool all) const
+    Counted program(const QString &message, const QString &pattern, bool all, const SearchOptions &options = {}) const
     {
-        return counted(Implementation::Textbook, message, pattern, all);
+        return run(Implementation::Program, message, pattern, all, options);
+    }
+    Counted textbook(const QString &message, const QString &pattern, bool all,
+                     const SearchOptions &options = {}) const
+    {
+        return run(Implementation::Textbook, message, pattern, all, options);
     }
     // What its timed search returns where the matches are at these positions.
     MatchList answerFor(const MatchList &positions) const
@@ -59,9 +70,15 @@ inline constexpr CoreAlgorithm entry(SearchAlgorithm algorithm, bool minusOneIfN
 inline constexpr CoreAlgorithm naive = entry(SearchAlgorithm::Naive, false, countedNaive);
 inline constexpr CoreAlgorithm knuth = entry(SearchAlgorithm::KnuthMorrisPratt, false, countedKnuthMorrisPratt);
 inline constexpr CoreAlgorithm horspool = entry(SearchAlgorithm::Horspool, true, countedHorspool);
+inline constexpr CoreAlgorithm boyerMoore = entry(SearchAlgorithm::BoyerMoore, false, countedBoyerMoore);
+inline constexpr CoreAlgorithm rabinKarp = [] {
+    CoreAlgorithm entry = CoreAlgorithms::entry(SearchAlgorithm::RabinKarp, false, countedRabinKarp);
+    entry.countedModulo = countedRabinKarpModulo;
+    return entry;
+}();
 
 // Every algorithm of the search core, in the order of SearchAlgorithm.
-inline const CoreAlgorithm *const all[] = {&naive, &knuth, &horspool};
+inline const CoreAlgorithm *const all[] = {&naive, &knuth, &horspool, &boyerMoore, &rabinKarp};
 
 } // namespace CoreAlgorithms
 

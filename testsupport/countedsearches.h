@@ -7,7 +7,10 @@
 // side; algorithmtable.h gives each algorithm its runner.
 
 #include "matchlist.h"
+#include "searchalgorithm.h"
 #include "searchkernels.h"
+#include "boyermoorescan.h"
+#include "rabinkarpscan.h"
 #include "textbooksearches.h"
 
 #include <QString>
@@ -20,9 +23,11 @@ struct Counted
 {
     MatchList positions; // every match, or the first, as the mode asks
     qint64 comparisons = 0;
+    qint64 hashComparisons = 0; // Rabin-Karp's; 0 for the others
+    qint64 spuriousHits = 0;    // Rabin-Karp's; 0 for the others
 };
 
-// The part all three share. An empty pattern occurs at every position 0..n
+// The part they all share. An empty pattern occurs at every position 0..n
 // without a comparison, in both implementations; the scans themselves need
 // m >= 1, and get scan(onMatch, observer) only then.
 template <typename Scan>
@@ -41,6 +46,8 @@ Counted runCounted(const QString &message, const QString &pattern, bool all, Sca
     SearchKernels::ComparisonCount observer;
     scan(onMatch, observer);
     result.comparisons = observer.pairs;
+    result.hashComparisons = observer.hashComparisons;
+    result.spuriousHits = observer.spuriousHits;
     return result;
 }
 
@@ -90,6 +97,55 @@ inline Counted countedHorspool(Implementation implementation, const QString &mes
             Textbook::horspool(input.message(), n, input.pattern(), m, text, units, input.bytesAreUnits, onMatch,
                                observer);
     });
+}
+
+// Both take the good-suffix table from SearchKernels::buildGoodSuffixTable,
+// as both Knuth-Morris-Pratt's take the failure table from its builder: the
+// tests hold that table to its definition apart.
+inline Counted countedBoyerMoore(Implementation implementation, const QString &message, const QString &pattern,
+                                 bool all)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &observer) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
+        if (implementation == Implementation::Program) {
+            const SearchKernels::BoyerMooreTables tables(units, m);
+            SearchKernels::boyerMooreScan(text, n, units, m, tables, onMatch, observer);
+        } else {
+            std::vector<int> suff(static_cast<size_t>(m));
+            std::vector<int> bmGs(static_cast<size_t>(m));
+            SearchKernels::buildSuffixes(units, m, suff.data());
+            SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
+            Textbook::boyerMoore(text, n, units, m, bmGs.data(), onMatch, observer);
+        }
+    });
+}
+
+// Modulo q; the program's scan gets its figures from rabinKarpHashes, the
+// textbook works out its own.
+inline Counted countedRabinKarpModulo(Implementation implementation, const QString &message,
+                                      const QString &pattern, bool all, qint64 q)
+{
+    return runCounted(message, pattern, all, [&](auto onMatch, auto &observer) {
+        const char16_t *text = SearchKernels::unitsOf(message);
+        const char16_t *units = SearchKernels::unitsOf(pattern);
+        const qsizetype n = message.size();
+        const qsizetype m = pattern.size();
+        if (implementation == Implementation::Program)
+            SearchKernels::rabinKarpScan(text, n, units, m, SearchKernels::rabinKarpHashes(units, m, q), onMatch,
+                                         observer);
+        else
+            Textbook::rabinKarp(text, n, units, m, q, onMatch, observer);
+    });
+}
+
+// With the default modulus, 2^31 - 1.
+inline Counted countedRabinKarp(Implementation implementation, const QString &message, const QString &pattern,
+                                bool all)
+{
+    return countedRabinKarpModulo(implementation, message, pattern, all, SearchOptions().modulus);
 }
 
 #endif // COUNTEDSEARCHES_H

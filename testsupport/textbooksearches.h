@@ -1,17 +1,21 @@
 #ifndef TEXTBOOKSEARCHES_H
 #define TEXTBOOKSEARCHES_H
 
-// The three algorithms written as plainly as their textbook steps: indexed
+// The algorithms written as plainly as their textbook steps: indexed
 // access, one comparison at a time, no tricks. The tests and the fuzz target
 // check the program's scans against them comparison for comparison; the
 // benchmarks time them beside the scans.
 //
 // They take the scans' arguments and report the same way: onMatch(position)
 // at every match, stopping when it returns false; the result tells whether
-// the message was read to its end. Count gets one call per pair of characters
-// compared.
+// the message was read to its end. The observer gets one call per pair of
+// characters compared, and Rabin-Karp's one per hash comparison and per
+// spurious hit (scanobserver.h's counting interface).
 
 #include "searchkernels.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Textbook {
 
@@ -100,6 +104,85 @@ bool horspool(const uchar *text, qsizetype n, const uchar *pattern, qsizetype m,
         }
         if (!onMatch(s))
             return false;
+    }
+    return true;
+}
+
+// Charras and Lecroq's BM(): at each alignment j, compare pattern[i] with
+// text[i + j] from i = m - 1 down; after a whole match move on by bmGs[0],
+// after a mismatch at i by the larger of bmGs[i] and bmBc[text[i + j]] -
+// m + 1 + i. bmBc is made here, as the book's preBmBc() makes it, over every
+// UTF-16 code unit; bmGs is the table of SearchKernels::buildGoodSuffixTable
+// (the book's preBmGs()), m entries. Needs m >= 1.
+template <typename OnMatch, typename Observer = NoCount>
+bool boyerMoore(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m, const int *bmGs,
+                OnMatch onMatch, Observer &&observer = Observer())
+{
+    std::vector<qsizetype> bmBc(65536, m);
+    for (qsizetype i = 0; i < m - 1; ++i)
+        bmBc[pattern[i]] = m - i - 1;
+
+    const auto same = [&](qsizetype i, qsizetype j) {
+        observer.compared(1);
+        return pattern[i] == text[i + j];
+    };
+    qsizetype j = 0;
+    while (j <= n - m) {
+        qsizetype i = m - 1;
+        while (i >= 0 && same(i, j))
+            --i;
+        if (i < 0) {
+            if (!onMatch(j))
+                return false;
+            j += bmGs[0];
+        } else {
+            j += std::max<qsizetype>(bmGs[i], bmBc[text[i + j]] - m + 1 + i);
+        }
+    }
+    return true;
+}
+
+// Cormen et al.'s RABIN-KARP-MATCHER with radix d = 65,536 and modulus q:
+// h = d^(m-1) mod q; the pattern's hash p and the first window's t in
+// Horner's order; at each shift s = 0 .. n - m, compare p with t and, where
+// equal, pattern[0, m) with text[s, s + m) from the left; then t = (d (t -
+// text[s] h) + text[s + m]) mod q, the residue 0 .. q - 1 (C++'s % of a
+// negative number is not). Needs m >= 1 and 2 <= q <= 2^31 - 1, which keeps
+// every product inside 64 bits.
+template <typename OnMatch, typename Observer = NoCount>
+bool rabinKarp(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m, qint64 q,
+               OnMatch onMatch, Observer &&observer = Observer())
+{
+    const qint64 d = 65536;
+    const auto mod = [q](qint64 x) { return (x % q + q) % q; };
+    if (m > n)
+        return true;
+    qint64 h = 1 % q;
+    for (qsizetype i = 1; i < m; ++i)
+        h = mod(h * d);
+    qint64 p = 0;
+    qint64 t = 0;
+    for (qsizetype i = 0; i < m; ++i) {
+        p = mod(d * p + pattern[i]);
+        t = mod(d * t + text[i]);
+    }
+    const auto same = [&](qsizetype j, qsizetype s) {
+        observer.compared(1);
+        return pattern[j] == text[s + j];
+    };
+    for (qsizetype s = 0; s <= n - m; ++s) {
+        observer.comparedHashes(1);
+        if (p == t) {
+            qsizetype j = 0;
+            while (j < m && same(j, s))
+                ++j;
+            if (j < m)
+                observer.spuriousHit();
+            else if (!onMatch(s))
+                return false;
+        }
+        if (s < n - m)
+            t = mod(d * (t - text[s] * h) + text[s + m]);
     }
     return true;
 }

@@ -14,6 +14,26 @@ QString number(qint64 value)
 }
 
 // Items joined by the separator, on lines no wider than the widest.
+// A sentence on lines of at most proseWidth columns, broken between words.
+constexpr qsizetype proseWidth = 120;
+
+QString wrappedProse(const QString &sentence)
+{
+    QString text;
+    qsizetype lineStart = 0;
+    for (const QString &word : sentence.split(QLatin1Char(' '))) {
+        const bool first = text.size() == lineStart;
+        if (!first && text.size() - lineStart + 1 + word.size() > proseWidth) {
+            text += QLatin1Char('\n');
+            lineStart = text.size();
+        } else if (!first) {
+            text += QLatin1Char(' ');
+        }
+        text += word;
+    }
+    return text + QLatin1Char('\n');
+}
+
 QStringList wrapped(const QStringList &items, const QString &separator)
 {
     QStringList lines;
@@ -92,9 +112,7 @@ bool TextTrace::take(const TraceStep &step)
 void TextTrace::end(const SearchTrace &traced)
 {
     if (steps == 0) {
-        out << (texts.pattern.isEmpty()
-                    ? QStringLiteral("The empty pattern matches at every position, without a comparison.\n\n")
-                    : QStringLiteral("The pattern is longer than the message: no alignment to compare at.\n\n"));
+        out << wrappedProse(TraceWords::withoutSteps(traced)) << QStringLiteral("\n");
     }
     if (traced.complete)
         out << QStringLiteral("Comparisons: %1, every one shown above\n").arg(traced.comparisons);
@@ -110,9 +128,7 @@ void TextTrace::finish()
 void TextTrace::writeTable()
 {
     if (trace.failure) {
-        out << QStringLiteral("Failure table: failure[q] is the length of the longest proper prefix of the "
-                              "pattern's first q characters\nthat is also their suffix (-1 for q = 0). After q "
-                              "matched characters and an unequal one, failure[q] of them stay matched.\n");
+        out << wrappedProse(TraceWords::tableMeaning(trace));
         const QList<qint64> &failure = *trace.failure;
         qsizetype cell = 2;
         for (qsizetype q = 0; q < failure.size(); ++q)
@@ -130,17 +146,14 @@ void TextTrace::writeTable()
             out << qs << QStringLiteral("\n") << entries << QStringLiteral("\n");
         }
     } else if (trace.shift) {
-        out << QStringLiteral("Shift table: the pattern moves on by the entry of the message character (its low "
-                              "byte) under the pattern's last position;\n%1 for every other byte.\n")
-                   .arg(trace.shift->defaultShift);
+        out << wrappedProse(TraceWords::tableMeaning(trace));
         QStringList items;
         for (const auto &[byte, entry] : trace.shift->entries)
             items.append(TraceWords::shiftTableKey(byte, texts.pattern) + QLatin1Char(' ') + number(entry));
         for (const QString &line : wrapped(items, QStringLiteral("   ")))
             out << line << QStringLiteral("\n");
     } else {
-        out << QStringLiteral("No table: the naive search compares at every alignment in turn, from the left, "
-                              "and moves on by one.\n");
+        out << wrappedProse(TraceWords::tableMeaning(trace));
     }
     out << QStringLiteral("\n");
 }

@@ -15,25 +15,37 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <optional>
+
+// Rabin-Karp's figures beside its comparisons.
+struct HashCounts
+{
+    qint64 comparisons = 0;  // of a window's hash with the pattern's: one an alignment
+    qint64 spuriousHits = 0; // alignments whose hashes were equal and texts not
+};
 
 struct ComparisonTally
 {
     JobOutcome outcome = JobOutcome::Finished;
     qint64 comparisons = 0; // pairs of characters compared, where counted
     qint64 matches = 0;     // matches found, as many as the timed search finds
+    // Rabin-Karp's, where counted; none for the other algorithms.
+    std::optional<HashCounts> hashes;
 };
 
-// The comparisons of algorithm over message and pattern in mode, and the
-// matches it finds (counted, not kept). An empty pattern makes no
+// The comparisons of algorithm over message and pattern in mode, the
+// matches it finds (counted, not kept), and Rabin-Karp's hash comparisons
+// and spurious hits (modulo options.modulus). An empty pattern makes no
 // comparison; Knuth-Morris-Pratt reads the whole message even where the
-// pattern is longer, the others compare nothing then. stop, where given,
-// is read at every step the scan counts, at least every 4 Mi units of a run
-// without the pattern's first character, and between pieces of that size
-// of the work before the scan (Horspool's bytes, the failure table); a
-// raised flag ends the count there. Takes the texts by implicit sharing: no
-// copy of their characters, only Horspool's one byte per unit, made again as
-// the timed search makes it.
+// pattern is longer, the others compare nothing then. stop, where given, is
+// read at every step the scan counts (Rabin-Karp's hash comparisons among
+// them), at least every 4 Mi units of a run without the pattern's first
+// character, and between pieces of that size of the work before the scan
+// (Horspool's bytes, the tables); a raised flag ends the count there. Takes
+// the texts by implicit sharing: no copy of their characters, only
+// Horspool's one byte per unit, made again as the timed search makes it.
 ComparisonTally countComparisons(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                                 SearchMode mode, const std::atomic<bool> *stop = nullptr);
+                                 SearchMode mode, const std::atomic<bool> *stop = nullptr,
+                                 const SearchOptions &options = {});
 
 #endif // COMPARISONCOUNTS_H

@@ -1,10 +1,13 @@
 #ifndef SEARCHALGORITHM_H
 #define SEARCHALGORITHM_H
 
-// Which of the three searches, and in which mode: the words that the timed
-// searches, the comparison counts and their callers share.
+#include <QtGlobal>
 
-enum class SearchAlgorithm { Naive, KnuthMorrisPratt, Horspool };
+// Which search, and in which mode: the words that the timed searches, the
+// comparison counts and their callers share. The window shows the first
+// three; the command line and the other windows all five.
+
+enum class SearchAlgorithm { Naive, KnuthMorrisPratt, Horspool, BoyerMoore, RabinKarp };
 
 // What each algorithm is called, by SearchAlgorithm: the one table of names,
 // so that the command line and its output never spell one two ways. The
@@ -21,6 +24,8 @@ inline constexpr AlgorithmNames algorithmNames[] = {
     {"naive", "naive", "Naive"},
     {"knuth-morris-pratt", "kmp", "Knuth-Morris-Pratt"},
     {"horspool", "horspool", "Boyer-Moore-Horspool"},
+    {"boyer-moore", "boyer-moore", "Boyer-Moore"},
+    {"rabin-karp", "rabin-karp", "Rabin-Karp"},
 };
 
 inline constexpr const AlgorithmNames &namesOf(SearchAlgorithm algorithm)
@@ -28,9 +33,38 @@ inline constexpr const AlgorithmNames &namesOf(SearchAlgorithm algorithm)
     return algorithmNames[int(algorithm)];
 }
 
-// Left to right as the window's headings stand.
+// Left to right as the window's headings stand: the three its buttons,
+// columns and report have, and no other.
 inline constexpr SearchAlgorithm algorithmsInWindowOrder[] = {SearchAlgorithm::Naive, SearchAlgorithm::KnuthMorrisPratt,
                                                         SearchAlgorithm::Horspool};
+
+// Every algorithm, the window's three first in their order: for the command
+// line and the windows that show them all.
+inline constexpr SearchAlgorithm allAlgorithms[] = {SearchAlgorithm::Naive, SearchAlgorithm::KnuthMorrisPratt,
+                                                    SearchAlgorithm::Horspool, SearchAlgorithm::BoyerMoore,
+                                                    SearchAlgorithm::RabinKarp};
+
+// Whether the main window has a column for algorithm: its arrays by
+// SearchAlgorithm hold the three of algorithmsInWindowOrder alone.
+inline constexpr bool inWindow(SearchAlgorithm algorithm)
+{
+    return algorithm == SearchAlgorithm::Naive || algorithm == SearchAlgorithm::KnuthMorrisPratt
+        || algorithm == SearchAlgorithm::Horspool;
+}
+
+// What a search takes besides its texts and mode. Rabin-Karp's hashes are
+// residues modulo modulus (the books' q), any whole number from
+// minimumModulus to maximumModulus: the default is a prime, as the books
+// have it; a small or composite one is allowed and makes spurious hits
+// common, which is what a teacher may want to show.
+struct SearchOptions
+{
+    static constexpr qint64 minimumModulus = 2;
+    static constexpr qint64 maximumModulus = 2147483647; // 2^31 - 1, a prime
+    qint64 modulus = maximumModulus;
+
+    static constexpr bool validModulus(qint64 q) { return q >= minimumModulus && q <= maximumModulus; }
+};
 
 // The check box "Search for All Instances of String": stop at the first match,
 // or report every one.

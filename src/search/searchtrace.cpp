@@ -17,19 +17,30 @@ namespace {
 class Moves
 {
 public:
-    Moves(const SearchTrace &trace, const QString &message, const ScanInputs &inputs, const int *shift)
-        : trace(trace), message(message), inputs(inputs), shift(shift)
+    Moves(const SearchTrace &trace, const QString &message, const QString &pattern, const ScanInputs &inputs,
+          const int *shift)
+        : trace(trace), message(message), pattern(pattern), inputs(inputs), shift(shift)
     {
     }
 
-    // step has ended; the next step's alignment is next, if any, and the
-    // alignment the scan moved the pattern to by its table is movedTo, if it
-    // did; lastPattern is the pattern position of the step's last comparison,
-    // and lastEqual whether that was equal (the step's own list may be cut
-    // short by the limit).
-    TraceMove of(const TraceStep &step, const std::optional<qint64> &next, const std::optional<qint64> &movedTo,
-                 qint64 lastPattern, bool lastEqual) const
+    // What the scan told of a step besides its comparisons: the alignment
+    // it moved the pattern to by its table, if it did, and Rabin-Karp's
+    // hashes there.
+    struct Heard
     {
+        std::optional<qint64> movedTo;
+        qint64 windowHash = 0;
+        qint64 patternHash = 0;
+    };
+
+    // step has ended; the next step's alignment is next, if any;
+    // lastPattern is the pattern position of the step's last comparison, and
+    // lastEqual whether that was equal (the step's own list may be cut short
+    // by the limit).
+    TraceMove of(const TraceStep &step, const std::optional<qint64> &next, const Heard &heard, qint64 lastPattern,
+                 bool lastEqual) const
+    {
+        const std::optional<qint64> &movedTo = heard.movedTo;
         TraceMove move;
         if (step.match && trace.mode == SearchMode::FirstMatch) {
             move.kind = TraceMove::Kind::FirstMatch;
@@ -44,6 +55,10 @@ public:
             return knuthMorrisPratt(step, next, movedTo, lastEqual ? lastPattern + 1 : lastPattern);
         case SearchAlgorithm::Horspool:
             break;
+        case SearchAlgorithm::BoyerMoore:
+            return boyerMoore(step, next, movedTo, lastPattern, lastEqual);
+        case SearchAlgorithm::RabinKarp:
+            return rabinKarp(step, next, heard, lastPattern, lastEqual);
         }
         return horspool(step, next);
     }
@@ -83,8 +98,77 @@ private:
         return move;
     }
 
+    // The pair of an unequal comparison at pattern position i.
+    void unequalPair(TraceMove &move, const TraceStep &step, qint64 i) const
+    {
+        move.patternPosition = i;
+        move.messagePosition = step.alignment + i;
+        move.unit = message.at(move.messagePosition).unicode();
+        move.patternUnit = pattern.at(i).unicode();
+    }
+
+    // The scan compares from the pattern's end: a last comparison equal at
+    // pattern position 0 is a whole match, one unequal at i a mismatch.
+    TraceMove boyerMoore(const TraceStep &step, const std::optional<qint64> &next,
+                         const std::optional<qint64> &movedTo, qint64 lastPattern, bool lastEqual) const
+    {
+        const SearchKernels::BoyerMooreTables &tables = *inputs.boyerMoore;
+        const qint64 m = trace.patternLength;
+        TraceMove move;
+        if (lastEqual) {
+            Q_ASSERT(lastPattern == 0);
+            move.kind = TraceMove::Kind::AfterMatch;
+            move.matched = m;
+            move.goodSuffixShift = tables.bmGs[0];
+            move.by = move.goodSuffixShift;
+        } else {
+            const qint64 i = lastPattern;
+            move.matched = m - 1 - i;
+            unequalPair(move, step, i);
+            move.entry = tables.badCharacter(move.unit);
+            move.badCharacterShift = move.entry - m + 1 + i;
+            move.goodSuffixShift = tables.bmGs[i];
+            move.by = qMax(move.badCharacterShift, move.goodSuffixShift);
+            move.kind = move.badCharacterShift > move.goodSuffixShift ? TraceMove::Kind::BadCharacter
+                : move.goodSuffixShift > move.badCharacterShift      ? TraceMove::Kind::GoodSuffix
+                                                                      : TraceMove::Kind::BothRules;
+        }
+        Q_ASSERT(!movedTo || *movedTo == step.alignment + move.by);
+        Q_ASSERT(!next || *next == step.alignment + move.by);
+        Q_UNUSED(movedTo);
+        Q_UNUSED(next);
+        return move;
+    }
+
+    // Every alignment moves on by one. Where the hashes are equal the scan
+    // compared from the left: its last comparison equal is a match, unequal
+    // a spurious hit.
+    TraceMove rabinKarp(const TraceStep &step, const std::optional<qint64> &next, const Heard &heard,
+                        qint64 lastPattern, bool lastEqual) const
+    {
+        TraceMove move;
+        move.by = 1;
+        move.windowHash = heard.windowHash;
+        move.patternHash = heard.patternHash;
+        if (heard.windowHash != heard.patternHash) {
+            move.kind = TraceMove::Kind::HashesDiffer;
+        } else if (lastEqual) {
+            Q_ASSERT(lastPattern == trace.patternLength - 1);
+            move.kind = TraceMove::Kind::WindowMatches;
+            move.matched = trace.patternLength;
+        } else {
+            move.kind = TraceMove::Kind::SpuriousHit;
+            move.matched = lastPattern;
+            unequalPair(move, step, lastPattern);
+        }
+        Q_ASSERT(!next || *next == step.alignment + 1);
+        Q_UNUSED(next);
+        return move;
+    }
+
     const SearchTrace &trace;
     const QString &message;
+    const QString &pattern;
     const ScanInputs &inputs;
     const int *shift;
 };
@@ -127,38 +211,61 @@ public:
             stop.stopIfAsked();
     }
 
-    void moved(qsizetype alignment) { movedTo = alignment; }
+    void moved(qsizetype alignment) { heard.movedTo = alignment; }
+
+    // Rabin-Karp's hash comparison opens the step of its alignment, which
+    // holds it: so each alignment has a step, and the limit holds them too.
+    void comparedHashes(qsizetype alignment, qint64 windowHash, qint64 patternHash)
+    {
+        ++trace.hashComparisons;
+        if (watching && open(alignment)) {
+            ++held;
+            heard.windowHash = windowHash;
+            heard.patternHash = patternHash;
+        }
+        stop.stopIfAsked();
+    }
+
+    void spuriousHit(qsizetype) { ++trace.spuriousHits; }
 
     void matched(qsizetype s)
     {
         trace.matches.append(s);
-        if (open && step.alignment == s)
+        if (stepOpen && step.alignment == s)
             step.match = true;
     }
 
     // After the scan: the last step.
     void finish()
     {
-        if (open)
+        if (stepOpen)
             close(std::nullopt);
     }
 
 private:
+    // The step of alignment open, the one before it closed where it was
+    // another's; false, watching no more, where the limit is reached.
+    bool open(qint64 alignment)
+    {
+        if (stepOpen && step.alignment == alignment)
+            return true;
+        if (stepOpen)
+            close(alignment);
+        if (held >= limit) {
+            trace.complete = false;
+            watching = false;
+            return false;
+        }
+        step = TraceStep();
+        step.alignment = alignment;
+        stepOpen = true;
+        return true;
+    }
+
     void see(qsizetype messageIndex, qsizetype patternIndex, bool equal, ComparedOn on)
     {
-        const qint64 alignment = qint64(messageIndex) - patternIndex;
-        if (!open || step.alignment != alignment) {
-            if (open)
-                close(alignment);
-            if (held >= limit) {
-                trace.complete = false;
-                watching = false;
-                return;
-            }
-            step = TraceStep();
-            step.alignment = alignment;
-            open = true;
-        }
+        if (!open(qint64(messageIndex) - patternIndex))
+            return;
         lastPattern = patternIndex;
         lastEqual = equal;
         if (held >= limit) {
@@ -171,11 +278,11 @@ private:
 
     void close(const std::optional<qint64> &next)
     {
-        Q_ASSERT(!movedTo || !next || *movedTo == *next);
+        Q_ASSERT(!heard.movedTo || !next || *heard.movedTo == *next);
         step.next = next;
-        step.move = moves.of(step, next, movedTo, lastPattern, lastEqual);
-        movedTo.reset();
-        open = false;
+        step.move = moves.of(step, next, heard, lastPattern, lastEqual);
+        heard = Moves::Heard();
+        stepOpen = false;
         if (!sink.take(step))
             throw ScanStopped();
     }
@@ -186,21 +293,57 @@ private:
     StopFlag stop;
     qint64 limit;
     // The steps so far: the comparisons held, whether the open step is still
-    // being heard, and its latest comparison and move.
+    // being heard, and its latest comparison, move and hashes.
     qint64 held = 0;
     bool watching = true;
-    bool open = false;
+    bool stepOpen = false;
     TraceStep step;
     qint64 lastPattern = 0;
     bool lastEqual = false;
-    std::optional<qint64> movedTo;
+    Moves::Heard heard;
 };
 
+// Boyer-Moore's tables as the trace shows them.
+BoyerMooreTable boyerMooreTable(const SearchKernels::BoyerMooreTables &tables, qsizetype m)
+{
+    BoyerMooreTable table;
+    table.defaultShift = m;
+    for (qsizetype c = 0; c < SearchKernels::codeUnits; ++c) {
+        if (tables.badCharacter(char16_t(c)) != m)
+            table.badCharacter.append({char16_t(c), tables.badCharacter(char16_t(c))});
+    }
+    table.goodSuffix.resize(m);
+    for (qsizetype i = 0; i < m; ++i)
+        table.goodSuffix[i] = tables.bmGs[i];
+    return table;
+}
+
+RabinKarpFigures rabinKarpFigures(const SearchKernels::RabinKarpHashes &hashes)
+{
+    return {SearchKernels::RabinKarpHashes::d, hashes.q, hashes.p, hashes.h};
+}
+
 // The tables of the trace, made by the scan's own functions from the scan's
-// own inputs.
-void fillTables(SearchTrace &trace, const QString &pattern, const ScanInputs &inputs, int *shift)
+// own inputs; where the pattern is longer than the message, and the scan
+// makes none, by the same functions here.
+void fillTables(SearchTrace &trace, const QString &pattern, const ScanInputs &inputs, int *shift,
+                const StopFlag &stop, const SearchOptions &options)
 {
     const qsizetype m = pattern.size();
+    const auto beforePiece = [&stop] { stop.stopIfAsked(); };
+    if (trace.algorithm == SearchAlgorithm::BoyerMoore) {
+        trace.boyerMoore = inputs.boyerMoore
+            ? boyerMooreTable(*inputs.boyerMoore, m)
+            : boyerMooreTable(SearchKernels::BoyerMooreTables(SearchKernels::unitsOf(pattern), m,
+                                                              StopFlag::stretch, beforePiece),
+                              m);
+    }
+    if (trace.algorithm == SearchAlgorithm::RabinKarp) {
+        trace.rabinKarp = rabinKarpFigures(
+            inputs.rabinKarp ? *inputs.rabinKarp
+                             : SearchKernels::rabinKarpHashes(SearchKernels::unitsOf(pattern), m, options.modulus,
+                                                              StopFlag::stretch, beforePiece));
+    }
     if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt) {
         QList<qint64> failure(m + 1);
         for (qsizetype i = 0; i <= m; ++i)
@@ -222,7 +365,7 @@ void fillTables(SearchTrace &trace, const QString &pattern, const ScanInputs &in
 }
 
 void traceScan(SearchTrace &trace, const QString &message, const QString &pattern, TraceSink &sink,
-               const StopFlag &stop, qint64 limit)
+               const StopFlag &stop, qint64 limit, const SearchOptions &options)
 {
     const qsizetype n = message.size();
     const qsizetype m = pattern.size();
@@ -232,6 +375,10 @@ void traceScan(SearchTrace &trace, const QString &message, const QString &patter
             trace.failure = QList<qint64>{-1};
         if (trace.algorithm == SearchAlgorithm::Horspool)
             trace.shift = ShiftTable();
+        if (trace.algorithm == SearchAlgorithm::BoyerMoore)
+            trace.boyerMoore = BoyerMooreTable();
+        if (trace.algorithm == SearchAlgorithm::RabinKarp)
+            trace.rabinKarp = RabinKarpFigures{SearchKernels::RabinKarpHashes::d, options.modulus, 0, 0};
         sink.begin(trace);
         // As the timed searches: at every position, or the first.
         for (qsizetype s = 0; s <= (findsAll ? n : 0); ++s) {
@@ -242,12 +389,12 @@ void traceScan(SearchTrace &trace, const QString &message, const QString &patter
         return;
     }
 
-    const ScanInputs inputs = prepareScan(trace.algorithm, message, pattern, stop);
+    const ScanInputs inputs = prepareScan(trace.algorithm, message, pattern, stop, StopFlag::stretch, options);
     int shift[256];
-    fillTables(trace, pattern, inputs, shift);
+    fillTables(trace, pattern, inputs, shift, stop, options);
     sink.begin(trace);
 
-    const Moves moves(trace, message, inputs, shift);
+    const Moves moves(trace, message, pattern, inputs, shift);
     TracingObserver observer(trace, moves, sink, stop, limit);
     const auto onMatch = [&observer, findsAll](qsizetype s) {
         observer.matched(s);
@@ -274,7 +421,8 @@ public:
 } // namespace
 
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                        SearchMode mode, TraceSink &sink, const std::atomic<bool> *stop, qint64 limit)
+                        SearchMode mode, TraceSink &sink, const std::atomic<bool> *stop, qint64 limit,
+                        const SearchOptions &options)
 {
     const StopFlag flag(stop);
     SearchTrace trace;
@@ -292,7 +440,7 @@ SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const
     trace.messageLength = message.size();
     trace.patternLength = pattern.size();
     try {
-        traceScan(trace, message, pattern, sink, flag, qMax<qint64>(limit, 0));
+        traceScan(trace, message, pattern, sink, flag, qMax<qint64>(limit, 0), options);
     } catch (const ScanStopped &) {
         return failed(JobOutcome::Stopped);
     } catch (const std::bad_alloc &) {
@@ -303,10 +451,10 @@ SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const
 }
 
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                        SearchMode mode, const std::atomic<bool> *stop, qint64 limit)
+                        SearchMode mode, const std::atomic<bool> *stop, qint64 limit, const SearchOptions &options)
 {
     StepList list;
-    SearchTrace trace = traceSearch(algorithm, message, pattern, mode, list, stop, limit);
+    SearchTrace trace = traceSearch(algorithm, message, pattern, mode, list, stop, limit, options);
     if (trace.outcome == JobOutcome::Finished)
         trace.steps = std::move(list.steps);
     return trace;

@@ -38,6 +38,15 @@ struct TraceMove
         ByOne,      // the naive search after every alignment; Knuth-Morris-Pratt with no character matched
         ByFailure,  // Knuth-Morris-Pratt: failure[matched] of the matched characters stay matched
         ByShift,    // Horspool: by the shift-table entry of the byte under the pattern's last position
+        // Boyer-Moore after a mismatch, by the larger of its two rules' shifts:
+        BadCharacter, // the bad-character rule's is the larger
+        GoodSuffix,   // the good-suffix rule's is the larger
+        BothRules,    // both rules say the same
+        AfterMatch,   // Boyer-Moore after a whole match: by bmGs[0], the pattern's period
+        // Rabin-Karp, by one after every alignment:
+        HashesDiffer,  // the window's hash is not the pattern's: no character compared
+        WindowMatches, // the hashes are equal, and so are the window and the pattern
+        SpuriousHit,   // the hashes are equal, but the window is not the pattern
         FirstMatch, // first-match mode: the search stops at its first match
         End,        // no rule moves the pattern: the naive search's last alignment, or the message ends
     };
@@ -45,16 +54,36 @@ struct TraceMove
     qint64 by = 0; // how far the pattern moved on; 0 for FirstMatch and End
 
     // Knuth-Morris-Pratt: the characters matched before the move (q), and
-    // of them the ones that stay matched (failure[q]).
+    // of them the ones that stay matched (failure[q]). Boyer-Moore and
+    // Rabin-Karp: the characters matched before the unequal pair (all m
+    // after a match).
     qint64 matched = 0;
     qint64 kept = 0;
 
     // Horspool: the message position under the pattern's last position, the
     // unit there, its low byte (what the table is read with) and its entry.
+    // Boyer-Moore: unit is the message's unit of the unequal pair and entry
+    // its bmBc entry.
     qint64 lastPosition = -1;
     char16_t unit = 0;
     uchar byte = 0;
     qint64 entry = 0;
+
+    // Boyer-Moore after a mismatch, and Rabin-Karp's spurious hit: the
+    // unequal pair, message unit unit at messagePosition against pattern
+    // unit patternUnit at patternPosition; -1 where there is none.
+    qint64 messagePosition = -1;
+    qint64 patternPosition = -1;
+    char16_t patternUnit = 0;
+    // Boyer-Moore: what each rule says. The bad character's, bmBc[unit] - m
+    // + 1 + patternPosition, may be 0 or less; the good suffix's is
+    // bmGs[patternPosition], or bmGs[0] after a match.
+    qint64 badCharacterShift = 0;
+    qint64 goodSuffixShift = 0;
+
+    // Rabin-Karp: the window's hash at this alignment and the pattern's.
+    qint64 windowHash = 0;
+    qint64 patternHash = 0;
 };
 
 // One alignment of the pattern that the search compared at.
@@ -76,6 +105,24 @@ struct ShiftTable
     qint64 defaultShift = 0;           // m
 };
 
+// Boyer-Moore's tables as a learner reads them: bmBc's entries that differ
+// from m (those of the units of pattern[0, m - 1)), and bmGs whole.
+struct BoyerMooreTable
+{
+    QList<QPair<char16_t, qint64>> badCharacter; // (unit, entry), by unit
+    qint64 defaultShift = 0;                     // m, every other unit's entry
+    QList<qint64> goodSuffix;                    // bmGs, m entries
+};
+
+// Rabin-Karp's figures, in the books' names d, q, p and h.
+struct RabinKarpFigures
+{
+    qint64 radix = 0;       // d, 65,536
+    qint64 modulus = 0;     // q
+    qint64 patternHash = 0; // p; 0 for the empty pattern
+    qint64 highOrder = 0;   // h = d^(m - 1) mod q, the weight of a window's first unit; 0 for the empty pattern
+};
+
 struct SearchTrace
 {
     JobOutcome outcome = JobOutcome::Finished;
@@ -84,10 +131,14 @@ struct SearchTrace
     qint64 messageLength = 0;
     qint64 patternLength = 0;
     qint64 comparisons = 0;               // all the search made, traced or not (= the count of the figures)
+    qint64 hashComparisons = 0;           // Rabin-Karp's, one an alignment; 0 for the others
+    qint64 spuriousHits = 0;              // Rabin-Karp's; 0 for the others
     bool complete = true;                 // false where the limit cut the steps short
     QList<qint64> matches;                // every one the search found, held in the steps or not
     std::optional<QList<qint64>> failure; // Knuth-Morris-Pratt: m + 1 entries, the first -1
     std::optional<ShiftTable> shift;      // Horspool
+    std::optional<BoyerMooreTable> boyerMoore;
+    std::optional<RabinKarpFigures> rabinKarp;
     QList<TraceStep> steps;               // where the trace was made into a list
 };
 
@@ -104,22 +155,26 @@ public:
     virtual bool take(const TraceStep &step) = 0;
 };
 
-inline constexpr qint64 traceLimit = 100000; // comparisons held at most
+inline constexpr qint64 traceLimit = 100000; // comparisons held at most, Rabin-Karp's hash comparisons among them
 
 // Runs the program's own scan of algorithm (the same templates the timed
 // searches use, with a tracing observer), on implicitly shared copies, and
 // hands each step to sink as it ends; the trace returned holds everything
 // but the steps. stop is polled as countComparisons polls it, so a raised
 // flag is heard within milliseconds on the longest texts. Steps hold the
-// first limit comparisons; the rest are counted. An empty pattern makes no
-// comparison and no step, and matches at every position (the first alone in
-// first-match mode), as the timed searches have it.
+// first limit comparisons (Rabin-Karp's hash comparisons among them, so that
+// its steps without a character compared are held no further); the rest are
+// counted. Rabin-Karp has a step at every alignment, the others where they
+// compare. An empty pattern makes no comparison and no step, and matches at
+// every position (the first alone in first-match mode), as the timed
+// searches have it. Rabin-Karp's hashes are modulo options.modulus.
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
                         SearchMode mode, TraceSink &sink, const std::atomic<bool> *stop = nullptr,
-                        qint64 limit = traceLimit);
+                        qint64 limit = traceLimit, const SearchOptions &options = {});
 
 // The same, with the steps gathered in the trace's steps.
 SearchTrace traceSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                        SearchMode mode, const std::atomic<bool> *stop = nullptr, qint64 limit = traceLimit);
+                        SearchMode mode, const std::atomic<bool> *stop = nullptr, qint64 limit = traceLimit,
+                        const SearchOptions &options = {});
 
 #endif // SEARCHTRACE_H

@@ -1,8 +1,11 @@
 #include "timedsearches.h"
+#include "boyermoorescan.h"
+#include "rabinkarpscan.h"
 #include "searchkernels.h"
 
 #include <QElapsedTimer>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -38,7 +41,7 @@ auto recordMatch(TimedSearch &search, const QElapsedTimer &firstTimer, SearchMod
     };
 }
 
-// The timed part of the naive and Knuth-Morris-Pratt searches: both
+// The timed part of every search but Horspool's: both
 // stopwatches started, the empty pattern's matches, or scan(onMatch), which
 // gives false where onMatch stopped it; then the total stopwatch read where
 // the search ran to its end. scan runs only where m >= 1.
@@ -132,8 +135,38 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
     return search;
 }
 
+TimedSearch boyerMoore(const QString &message, const QString &pattern, SearchMode mode,
+                       QElapsedTimer &firstTimer, QElapsedTimer &totalTimer)
+{
+    const qsizetype n = message.size();
+    const qsizetype m = pattern.size();
+    const char16_t *pat = unitsOf(pattern);
+    std::optional<SearchKernels::BoyerMooreTables> tables;
+    if (m >= 1 && m <= n)
+        tables.emplace(pat, m);
+
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return !tables || SearchKernels::boyerMooreScan(unitsOf(message), n, pat, m, *tables, onMatch);
+    });
+}
+
+TimedSearch rabinKarp(const QString &message, const QString &pattern, SearchMode mode,
+                      QElapsedTimer &firstTimer, QElapsedTimer &totalTimer, const SearchOptions &options)
+{
+    const qsizetype n = message.size();
+    const qsizetype m = pattern.size();
+    const char16_t *pat = unitsOf(pattern);
+    std::optional<SearchKernels::RabinKarpHashes> hashes;
+    if (m >= 1 && m <= n)
+        hashes = SearchKernels::rabinKarpHashes(pat, m, options.modulus);
+
+    return timedScan(n, m, mode, firstTimer, totalTimer, [&](auto onMatch) {
+        return !hashes || SearchKernels::rabinKarpScan(unitsOf(message), n, pat, m, *hashes, onMatch);
+    });
+}
+
 TimedSearch run(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                QElapsedTimer &firstTimer, QElapsedTimer &totalTimer)
+                QElapsedTimer &firstTimer, QElapsedTimer &totalTimer, const SearchOptions &options)
 {
     switch (algorithm) {
     case SearchAlgorithm::Naive:
@@ -142,6 +175,10 @@ TimedSearch run(SearchAlgorithm algorithm, const QString &message, const QString
         return knuthMorrisPratt(message, pattern, mode, firstTimer, totalTimer);
     case SearchAlgorithm::Horspool:
         break;
+    case SearchAlgorithm::BoyerMoore:
+        return boyerMoore(message, pattern, mode, firstTimer, totalTimer);
+    case SearchAlgorithm::RabinKarp:
+        return rabinKarp(message, pattern, mode, firstTimer, totalTimer, options);
     }
     return horspool(message, pattern, mode, firstTimer, totalTimer);
 }

@@ -1,11 +1,11 @@
 #ifndef TIMEDSEARCHES_H
 #define TIMEDSEARCHES_H
 
-// The timed part of each of the three searches, without the window: the work
-// made before the stopwatches start (Horspool's bytes, the failure table),
-// the two stopwatches and the scan. The window's NAIVE, KNUTHMORRIS and
-// HORSPOOL call these with their own stopwatches; the command line's
-// comparison runs them as often as it likes.
+// The timed part of each search, without the window: the work made before
+// the stopwatches start (Horspool's bytes, the failure table, Boyer-Moore's
+// tables, Rabin-Karp's pattern hash), the two stopwatches and the scan. The
+// window's NAIVE, KNUTHMORRIS and HORSPOOL call these with their own
+// stopwatches; the command line's comparison runs them as often as it likes.
 //
 // Each stopwatch is read once, with nsecsElapsed(), at the moment the window
 // has always read it: the first-match one at the first match, the total one
@@ -61,9 +61,21 @@ TimedSearch horspool(const QString &message, const QString &pattern, SearchMode 
                      QElapsedTimer &firstTimer, QElapsedTimer &totalTimer,
                      std::ostream *longerPatternNotice = nullptr);
 
-// One of the three above, with no notice.
+// Boyer-Moore search, bad-character and good-suffix rules over whole code
+// units; its tables are made before the stopwatches start. Empty pattern,
+// not found, longer pattern: as naive.
+TimedSearch boyerMoore(const QString &message, const QString &pattern, SearchMode mode,
+                       QElapsedTimer &firstTimer, QElapsedTimer &totalTimer);
+
+// Rabin-Karp search modulo options.modulus; the pattern's hash and d^(m - 1)
+// mod q are made before the stopwatches start, the message's rolling hash
+// is the search. Empty pattern, not found, longer pattern: as naive.
+TimedSearch rabinKarp(const QString &message, const QString &pattern, SearchMode mode,
+                      QElapsedTimer &firstTimer, QElapsedTimer &totalTimer, const SearchOptions &options = {});
+
+// One of the above, with no notice; options as rabinKarp takes them.
 TimedSearch run(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                QElapsedTimer &firstTimer, QElapsedTimer &totalTimer);
+                QElapsedTimer &firstTimer, QElapsedTimer &totalTimer, const SearchOptions &options = {});
 
 } // namespace TimedSearches
 

@@ -49,6 +49,12 @@ QString knuthMorrisPratt(const SearchTrace &trace, const TraceStep &step)
              step.next ? QString() : QStringLiteral("; ") + ends);
 }
 
+// The end of a last step whose move takes the pattern past the message.
+QString pastTheEnd()
+{
+    return tr(", which takes the pattern past the message's end: the search ends");
+}
+
 QString horspool(const TraceStep &step)
 {
     const TraceMove &move = step.move;
@@ -58,8 +64,57 @@ QString horspool(const TraceStep &step)
     QString text = tr("%1 is under the pattern's last position; its shift-table entry is %2")
                        .arg(under, number(move.entry));
     if (!step.next)
-        text += tr(", which takes the pattern past the message's end: the search ends");
+        text += pastTheEnd();
     return text;
+}
+
+// "message 12 '2' ≠ pattern 1 '3'": the unequal pair of a move.
+QString unequalPair(const TraceMove &move)
+{
+    return tr("message %1 %2 \u2260 pattern %3 %4")
+        .arg(number(move.messagePosition + 1), quoted(QChar(move.unit)), number(move.patternPosition + 1),
+             quoted(QChar(move.patternUnit)));
+}
+
+QString boyerMoore(const SearchTrace &trace, const TraceStep &step)
+{
+    const TraceMove &move = step.move;
+    QString text;
+    if (move.kind == TraceMove::Kind::AfterMatch) {
+        text = tr("%1 matched: the good suffix says %2 (the pattern's period): moves on by %3")
+                   .arg(matchedCharacters(move.matched, trace.patternLength), number(move.goodSuffixShift),
+                        number(move.by));
+    } else {
+        const QString mismatch = tr("%1 \u2260 %2 at pattern %3")
+                                     .arg(quoted(QChar(move.unit)), quoted(QChar(move.patternUnit)),
+                                          number(move.patternPosition + 1));
+        text = move.matched == 0 ? mismatch
+                                 : tr("%1 matched, then %2").arg(matchedCharacters(move.matched, trace.patternLength),
+                                                                 mismatch);
+        text += tr(": the bad character says %1, the good suffix says %2: moves on by %3")
+                    .arg(number(move.badCharacterShift), number(move.goodSuffixShift), number(move.by));
+    }
+    if (!step.next)
+        text += pastTheEnd();
+    return text;
+}
+
+QString rabinKarp(const SearchTrace &trace, const TraceStep &step)
+{
+    const TraceMove &move = step.move;
+    QString text;
+    switch (move.kind) {
+    case TraceMove::Kind::SpuriousHit:
+        text = tr("hashes equal, but %1: a spurious hit; ").arg(unequalPair(move));
+        break;
+    case TraceMove::Kind::WindowMatches:
+        text = tr("hashes equal, and %1 match: ").arg(matchedCharacters(trace.patternLength, trace.patternLength));
+        break;
+    default:
+        text = tr("window hash %1 \u2260 pattern hash %2: ").arg(number(move.windowHash), number(move.patternHash));
+        break;
+    }
+    return text + (step.next ? tr("moves on by one") : tr("the last alignment: the search ends"));
 }
 
 } // namespace
@@ -97,6 +152,13 @@ QString why(const SearchTrace &trace, const TraceStep &step)
     case TraceMove::Kind::End:
     case TraceMove::Kind::ByFailure:
     case TraceMove::Kind::ByShift:
+    case TraceMove::Kind::BadCharacter:
+    case TraceMove::Kind::GoodSuffix:
+    case TraceMove::Kind::BothRules:
+    case TraceMove::Kind::AfterMatch:
+    case TraceMove::Kind::HashesDiffer:
+    case TraceMove::Kind::WindowMatches:
+    case TraceMove::Kind::SpuriousHit:
         break;
     }
     switch (trace.algorithm) {
@@ -107,6 +169,10 @@ QString why(const SearchTrace &trace, const TraceStep &step)
         return knuthMorrisPratt(trace, step);
     case SearchAlgorithm::Horspool:
         break;
+    case SearchAlgorithm::BoyerMoore:
+        return boyerMoore(trace, step);
+    case SearchAlgorithm::RabinKarp:
+        return rabinKarp(trace, step);
     }
     return horspool(step);
 }
@@ -145,10 +211,11 @@ QString stepLine(const SearchTrace &trace, const TraceStep &step, const QString 
         comparisons << comparison(step.compared.at(i), message, pattern);
     if (step.compared.size() > listed)
         comparisons << tr("and %1 more").arg(step.compared.size() - listed);
+    // Rabin-Karp compares no character where the hashes differ.
     QString line = tr("alignment %1: ").arg(step.alignment + 1) + comparisons.join(QStringLiteral(", "));
     if (step.match)
         line += tr("; match at %1").arg(step.alignment + 1);
-    return line + QStringLiteral("; ") + why(trace, step);
+    return line + (comparisons.isEmpty() ? QString() : QStringLiteral("; ")) + why(trace, step);
 }
 
 QString shiftTableKey(int byte, const QString &pattern)
@@ -181,6 +248,34 @@ QString table(const SearchTrace &trace, const QString &pattern)
             words += QStringLiteral("; ");
         return words + tr("any other byte %1").arg(trace.shift->defaultShift);
     }
+    if (trace.boyerMoore) {
+        const BoyerMooreTable &tables = *trace.boyerMoore;
+        QStringList entries;
+        for (qsizetype k = 0; k < tables.badCharacter.size() && k < tableEntriesInWords; ++k)
+            entries << quoted(QChar(tables.badCharacter.at(k).first)) + QLatin1Char(' ')
+                    + number(tables.badCharacter.at(k).second);
+        if (tables.badCharacter.size() > tableEntriesInWords)
+            entries << QStringLiteral("\u2026");
+        QString words = tr("bad-character entries: ") + entries.join(QStringLiteral(", "));
+        if (!entries.isEmpty())
+            words += QStringLiteral("; ");
+        words += tr("any other character %1").arg(tables.defaultShift);
+        if (tables.goodSuffix.isEmpty())
+            return words;
+        QStringList shifts;
+        for (qsizetype i = 0; i < tables.goodSuffix.size() && i < tableEntriesInWords; ++i)
+            shifts << number(tables.goodSuffix.at(i));
+        if (tables.goodSuffix.size() > tableEntriesInWords)
+            shifts << QStringLiteral("\u2026");
+        return words + tr("; good suffixes, bmGs[i] for i = 0 to %1: ").arg(tables.goodSuffix.size() - 1)
+            + shifts.join(QStringLiteral(", "));
+    }
+    if (trace.rabinKarp) {
+        const RabinKarpFigures &figures = *trace.rabinKarp;
+        return tr("radix d = %1, modulus q = %2; the pattern's hash is %3, and h = d^(m-1) mod q = %4")
+            .arg(number(figures.radix), number(figures.modulus), number(figures.patternHash),
+                 number(figures.highOrder));
+    }
     return QString();
 }
 
@@ -197,6 +292,18 @@ QString tableMeaning(const SearchTrace &trace)
         return tr("Shift table: the pattern moves on by the entry of the message character (its low byte) under "
                   "the pattern's last position; %1 for every other byte.")
             .arg(trace.shift ? trace.shift->defaultShift : trace.patternLength);
+    case SearchAlgorithm::BoyerMoore:
+        return tr("Bad-character entries: how far the pattern's last occurrence of a character, before its last "
+                  "position, lies from that position; %1 for every other character. Good suffixes: bmGs[i] is how far "
+                  "the pattern moves on when the characters after position i matched and the one at i did not, so "
+                  "that the matched ones meet equal ones again. After a mismatch the pattern moves on by the larger "
+                  "of the two rules' shifts; after a match by bmGs[0].")
+            .arg(trace.boyerMoore ? trace.boyerMoore->defaultShift : trace.patternLength);
+    case SearchAlgorithm::RabinKarp:
+        return tr("Hashes: a window of the message, and the pattern, read as a number whose digits are its "
+                  "characters in radix d, the first the highest, modulo q. Only where the window's hash is the "
+                  "pattern's are the characters compared; h is the first character's weight, taken out as the "
+                  "window rolls on by one.");
     }
     return tr("No table: the naive search compares at every alignment in turn, from the left, and moves on by one.");
 }
@@ -216,6 +323,20 @@ QString kindName(TraceMove::Kind kind)
         return QStringLiteral("by-failure");
     case TraceMove::Kind::ByShift:
         return QStringLiteral("by-shift");
+    case TraceMove::Kind::BadCharacter:
+        return QStringLiteral("bad-character");
+    case TraceMove::Kind::GoodSuffix:
+        return QStringLiteral("good-suffix");
+    case TraceMove::Kind::BothRules:
+        return QStringLiteral("both-rules");
+    case TraceMove::Kind::AfterMatch:
+        return QStringLiteral("after-match");
+    case TraceMove::Kind::HashesDiffer:
+        return QStringLiteral("hashes-differ");
+    case TraceMove::Kind::WindowMatches:
+        return QStringLiteral("window-matches");
+    case TraceMove::Kind::SpuriousHit:
+        return QStringLiteral("spurious-hit");
     case TraceMove::Kind::FirstMatch:
         return QStringLiteral("first-match");
     case TraceMove::Kind::End:

@@ -26,7 +26,11 @@ QString characters(qint64 count, const QLocale &locale = QLocale::c());
 // Why the pattern moved on after step, or why the search ends there:
 // "moves on by one"; "3 characters matched; failure[3] = 1, so 1 stays
 // matched and the pattern moves on by 2"; "'d' is under the pattern's last
-// position; its shift-table entry is 4"; "the first match: the search stops".
+// position; its shift-table entry is 4"; "2 characters matched, then 'C' ≠
+// 'G' at pattern 6: the bad character says 4, the good suffix says 4: moves
+// on by 4"; "window hash 0 ≠ pattern hash 12: moves on by one"; "hashes
+// equal, but message 12 '2' ≠ pattern 1 '3': a spurious hit; moves on by
+// one"; "the first match: the search stops".
 QString why(const SearchTrace &trace, const TraceStep &step);
 
 // The step told as a sentence on its own: "Match at position 5. " where it
@@ -54,9 +58,12 @@ inline constexpr int comparisonsPerLine = 16;
 QString shiftTableKey(int byte, const QString &pattern);
 
 // The table of the trace in one line: "failure[q] for q = 0 to 4: -1, 0, 0,
-// 0, 1" (the first tableEntriesInWords entries of a long one) or
-// "shift-table entries: 'a' 3, 'b' 2, 'r' 1; any other byte 4"; empty for
-// the naive search.
+// 0, 1" (the first tableEntriesInWords entries of a long one);
+// "shift-table entries: 'a' 3, 'b' 2, 'r' 1; any other byte 4";
+// "bad-character entries: 'A' 1, 'C' 6, 'G' 2; any other character 8; good
+// suffixes, bmGs[i] for i = 0 to 7: 7, 7, 7, 2, 7, 4, 7, 1"; "radix d =
+// 65536, modulus q = 13; the pattern's hash is 12, and h = d^(m-1) mod q =
+// 3"; empty for the naive search.
 QString table(const SearchTrace &trace, const QString &pattern);
 inline constexpr int tableEntriesInWords = 64;
 
@@ -70,7 +77,9 @@ QString tableMeaning(const SearchTrace &trace);
 QString withoutSteps(const SearchTrace &trace);
 
 // The kind of a move as programs read it, in --trace's JSON: "by-one",
-// "by-failure", "by-shift", "first-match", "end".
+// "by-failure", "by-shift", "bad-character", "good-suffix", "both-rules",
+// "after-match", "hashes-differ", "window-matches", "spurious-hit",
+// "first-match", "end".
 QString kindName(TraceMove::Kind kind);
 
 } // namespace TraceWords

@@ -78,13 +78,13 @@ RepeatedTimes repeatRuns(const SearchRun &run, const RepeatRule &rule, const std
 }
 
 RunReadings timeOnce(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                     TimedSearch *result)
+                     TimedSearch *result, const SearchOptions &options)
 {
     QElapsedTimer firstTimer;
     QElapsedTimer totalTimer;
     QElapsedTimer runTimer;
     runTimer.start();
-    TimedSearch search = TimedSearches::run(algorithm, message, pattern, mode, firstTimer, totalTimer);
+    TimedSearch search = TimedSearches::run(algorithm, message, pattern, mode, firstTimer, totalTimer, options);
     RunReadings readings;
     readings.runNs = runTimer.nsecsElapsed();
     readings.firstMatchNs = search.firstMatchNs;
@@ -95,7 +95,8 @@ RunReadings timeOnce(SearchAlgorithm algorithm, const QString &message, const QS
 }
 
 RepeatedTimes repeatSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop)
+                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop,
+                           const SearchOptions &options)
 {
-    return repeatRuns([&] { return timeOnce(algorithm, message, pattern, mode); }, rule, stop);
+    return repeatRuns([&] { return timeOnce(algorithm, message, pattern, mode, nullptr, options); }, rule, stop);
 }

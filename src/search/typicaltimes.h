@@ -42,7 +42,7 @@ struct RunReadings
     qint64 firstMatchNs = -1; // first-match stopwatch at the first match; -1 without one
     qint64 totalNs = -1;      // total stopwatch at the scan's end; -1 where it stopped at a match
     // The whole run, with the work before the stopwatches start (Horspool's
-    // bytes, the failure table): what the repeats spend.
+    // bytes, the tables): what the repeats spend.
     qint64 runNs = 0;
 };
 
@@ -101,10 +101,11 @@ RepeatedTimes repeatRuns(const SearchRun &run, const RepeatRule &rule, const std
 // whole from outside. Where result is given, the run's matches go there.
 struct TimedSearch;
 RunReadings timeOnce(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-                     TimedSearch *result = nullptr);
+                     TimedSearch *result = nullptr, const SearchOptions &options = {});
 
 // repeatRuns over timeOnce: the typical times of one search.
 RepeatedTimes repeatSearch(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop = nullptr);
+                           SearchMode mode, const RepeatRule &rule, const std::atomic<bool> *stop = nullptr,
+                           const SearchOptions &options = {});
 
 #endif // TYPICALTIMES_H

@@ -188,7 +188,7 @@ private:
     bool searchAll = false; // the check box as the latest command found it
 
     // Exact readings of each algorithm's stopwatches in its latest search, by
-    // SearchAlgorithm; -1 where not taken
+    // SearchAlgorithm, for the window's three alone (inWindow); -1 where not taken
     struct PreciseTimes
     {
         qint64 firstMatchNs = -1;
@@ -196,7 +196,8 @@ private:
     };
     PreciseTimes preciseTimes[3];
 
-    // What the tool tips show of each algorithm's latest search, by SearchAlgorithm
+    // What the tool tips show of each algorithm's latest search, by
+    // SearchAlgorithm, for the window's three alone (inWindow)
     SearchFigures latestFigures[3];
     quint64 textsVersion = 0; // goes up with every change of either text
 

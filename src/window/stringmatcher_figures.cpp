@@ -13,6 +13,7 @@
 
 void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matches, bool fitted)
 {
+    Q_ASSERT(inWindow(algorithm)); // the presenters' own three
     SearchFigures figures;
     figures.ran = true;
     figures.mode = searchMode();
@@ -52,6 +53,7 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
 // reads. The count comes first in the queue, before any growth run.
 void StringMatcher::startCount(SearchAlgorithm algorithm)
 {
+    Q_ASSERT(inWindow(algorithm)); // the presenters' own three
     SearchFigures &figures = latestFigures[int(algorithm)];
     figures.count = SearchFigures::Count::Counting;
     countedAlgorithm = algorithm;
@@ -104,6 +106,7 @@ void StringMatcher::takeCount(const ComparisonTally &tally)
 // each other, and stopWorker stops both before the next timed search.
 void StringMatcher::startRepeats(SearchAlgorithm algorithm)
 {
+    Q_ASSERT(inWindow(algorithm)); // the presenters' own three
     SearchFigures &figures = latestFigures[int(algorithm)];
     if (stoppingWorker || figures.textsVersion != textsVersion) {
         figures.repeats = SearchFigures::Repeats::NotTimed;

@@ -151,9 +151,11 @@ void StringMatcher::showGrowthWindow()
 // neither has changed since; a copy shares their characters.
 LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
 {
-    const SearchFigures &figures = latestFigures[int(algorithm)];
     LatestSearch latest;
     latest.search.algorithm = algorithm;
+    if (!inWindow(algorithm))
+        return latest; // the window never runs it: not run
+    const SearchFigures &figures = latestFigures[int(algorithm)];
     latest.search.mode = figures.mode;
     latest.search.textsVersion = figures.textsVersion;
     if (!figures.ran)

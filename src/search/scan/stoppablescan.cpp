@@ -27,8 +27,9 @@ std::unique_ptr<int[]> failureTable(const char16_t *pattern, qsizetype m, const 
 } // namespace
 
 ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                       const StopFlag &stop, qsizetype pieceUnits)
+                       const StopFlag &stop, qsizetype pieceUnits, const SearchOptions &options)
 {
+    const auto beforePiece = [&stop] { stop.stopIfAsked(); };
     ScanInputs inputs;
     switch (algorithm) {
     case SearchAlgorithm::Naive:
@@ -43,6 +44,19 @@ ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const 
         inputs.horspool.emplace(messageCopy, byteCopy(pattern, stop, pieceUnits));
         break;
     }
+    case SearchAlgorithm::BoyerMoore:
+        if (pattern.size() > message.size())
+            break;
+        stop.stopIfAsked();
+        inputs.boyerMoore.emplace(unitsOf(pattern), pattern.size(), pieceUnits, beforePiece);
+        break;
+    case SearchAlgorithm::RabinKarp:
+        if (pattern.size() > message.size())
+            break;
+        stop.stopIfAsked();
+        inputs.rabinKarp =
+            SearchKernels::rabinKarpHashes(unitsOf(pattern), pattern.size(), options.modulus, pieceUnits, beforePiece);
+        break;
     }
     return inputs;
 }

@@ -7,6 +7,8 @@
 // scan of the algorithm asked for with the caller's observer. One place, so
 // that a count and a trace provably run the very scan the timed search runs.
 
+#include "boyermoorescan.h"
+#include "rabinkarpscan.h"
 #include "searchalgorithm.h"
 #include "searchkernels.h"
 
@@ -54,16 +56,22 @@ struct ScanInputs
     // Knuth-Morris-Pratt: the failure table, m + 1 entries
     // (SearchKernels::buildFailureTable).
     std::unique_ptr<int[]> failure;
+    // Boyer-Moore: bmBc and bmGs.
+    std::optional<SearchKernels::BoyerMooreTables> boyerMoore;
+    // Rabin-Karp: d, q, h and the pattern's hash.
+    std::optional<SearchKernels::RabinKarpHashes> rabinKarp;
 };
 
 // The inputs of algorithm's scan of message and pattern, made pieceUnits
 // units at a time (the program's are a stretch; the tests try small pieces
-// across their boundaries); nothing for the naive search, nor for Horspool
-// where the pattern is longer than the message, as the timed search makes
-// none then. Needs m >= 1 and pieceUnits >= 1. Throws ScanStopped, and
-// std::bad_alloc where the bytes or the table do not fit.
+// across their boundaries), with options' modulus for Rabin-Karp; nothing for
+// the naive search, nor for Horspool, Boyer-Moore and Rabin-Karp where the
+// pattern is longer than the message, as the timed searches make none then.
+// Needs m >= 1 and pieceUnits >= 1. Throws ScanStopped, and std::bad_alloc
+// where the bytes or the tables do not fit.
 ScanInputs prepareScan(SearchAlgorithm algorithm, const QString &message, const QString &pattern,
-                       const StopFlag &stop, qsizetype pieceUnits = StopFlag::stretch);
+                       const StopFlag &stop, qsizetype pieceUnits = StopFlag::stretch,
+                       const SearchOptions &options = {});
 
 // The program's scan of algorithm over message and pattern with observer,
 // given prepareScan's inputs; onMatch as the scans take it. Needs m >= 1.
@@ -87,6 +95,16 @@ void runScan(SearchAlgorithm algorithm, const QString &message, const QString &p
             return; // as the timed search, which does not scan then
         SearchKernels::horspoolScan(inputs.horspool->message(), n, inputs.horspool->pattern(), m, text, units,
                                     inputs.horspool->bytesAreUnits, onMatch, observer);
+        break;
+    case SearchAlgorithm::BoyerMoore:
+        if (m > n)
+            return; // as the timed search, which makes no tables then
+        SearchKernels::boyerMooreScan(text, n, units, m, *inputs.boyerMoore, onMatch, observer);
+        break;
+    case SearchAlgorithm::RabinKarp:
+        if (m > n)
+            return;
+        SearchKernels::rabinKarpScan(text, n, units, m, *inputs.rabinKarp, onMatch, observer);
         break;
     }
 }

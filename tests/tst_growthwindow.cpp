@@ -34,7 +34,9 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -734,6 +736,14 @@ void tst_GrowthWindow::stops()
     QTest::mouseClick(named<QPushButton>(growth, QStringLiteral("Start")), Qt::LeftButton);
     QTRY_VERIFY(!growth->figures().points.isEmpty());
     QVERIFY(growth->isMeasuring());
+    // The bar and the state line name the length and the algorithm under way.
+    const QRegularExpression underWay(QStringLiteral("^m = [0-9,]+: (Naive|Knuth-Morris-Pratt|Boyer-Moore-Horspool) \u2014 [0-9]+%$"));
+    QTRY_VERIFY2(underWay.match(named<QProgressBar>(growth, QStringLiteral("Progress of the run"))->text()).hasMatch(),
+                 qPrintable(named<QProgressBar>(growth, QStringLiteral("Progress of the run"))->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Length [0-9]+ of 13 \\(m = [0-9,]+\\): "))
+                 .match(described(growth, QStringLiteral("State of the run"))->text())
+                 .hasMatch(),
+             qPrintable(described(growth, QStringLiteral("State of the run"))->text()));
     if (how == "escape") {
         QVERIFY(activate(growth));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -251,11 +251,18 @@ void GrowthWindow::showState()
     const int algorithms = int(qMax<qsizetype>(1, shownFigures.algorithms.size()));
     const int steps = int(plan.points.size()) * algorithms;
     progressBar->setRange(0, qMax(1, steps));
-    if (measuring && latestProgress) {
+    if (measuring && latestProgress && !plan.points.isEmpty()) {
         const int index = int(shownFigures.algorithms.indexOf(latestProgress->algorithm));
         progressBar->setValue(latestProgress->pointsDone * algorithms + qMax(0, index));
+        // The bar itself names the length and the algorithm under way.
+        const GrowthPoint &point = plan.points.at(latestProgress->point);
+        const qsizetype length = plan.growth == GrowthKind::Pattern ? point.patternLength : point.messageLength;
+        progressBar->setFormat(tr("%1 = %2: %3 \u2014 %p%")
+                                   .arg(lengthLetter(plan.growth), locale().toString(length),
+                                        QString::fromLatin1(namesOf(latestProgress->algorithm).title)));
     } else {
         progressBar->setValue(measuring || steps == 0 ? 0 : int(shownFigures.points.size()) * algorithms);
+        progressBar->setFormat(QStringLiteral("%p%"));
     }
     showSettingsInForce();
 }

@@ -1,14 +1,15 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
-#include "backgroundjob.h"
 #include "comparisoncounts.h"
 #include "figureswindow.h"
+#include "growthwindow.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
 #include "stepsdialog.h"
 #include "typicaltimes.h"
+#include "workqueue.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -101,11 +102,12 @@ private:
     void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
-    // The steps dialog, the figures window and the figures' context menu
-    // (stringmatcher_steps.cpp)
+    // The steps dialog, the figures and growth windows and the figures'
+    // context menu (stringmatcher_steps.cpp)
     void addShortcuts();
     void showSteps(SearchAlgorithm algorithm);
     void showFiguresWindow(SearchAlgorithm algorithm);
+    void showGrowthWindow();
     LatestSearch latestSearch(SearchAlgorithm algorithm) const;
     QString copiedFigures(QWidget *label) const;
 
@@ -199,12 +201,13 @@ private:
     SearchFigures latestFigures[3];
     quint64 textsVersion = 0; // goes up with every change of either text
 
-    // The work beside the window, of the latest search only: its comparison
-    // count, then its repeats for the typical times; at most one of the two
-    // runs at a time
-    BackgroundJob<ComparisonTally> countJob;
+    // The work beside the window, one job at a time: the latest search's
+    // comparison count, then its repeats for the typical times (the queue's
+    // jobs of two owners, named by the two members below), the steps
+    // window's traces and the growth runs. Made before the windows that use
+    // it, so that it outlives them.
+    WorkQueue workQueue;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
-    BackgroundJob<RepeatedTimes> repeatJob;
     SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
     // How often the repeats run: one untimed warm-up, then runs until they
     // have taken 100 ms or made 1,001 runs, at least 5; a search whose one
@@ -228,6 +231,9 @@ private:
     // "Show the figures…" (Ctrl+F): a window of its own, made when first
     // asked for, told of every change of the figures
     std::unique_ptr<FiguresWindow> figuresWindow;
+    // "How the cost grows…" (Ctrl+G): a window of its own, made when first
+    // asked for, that measures on the queue
+    std::unique_ptr<GrowthWindow> growthWindow;
 };
 
 #endif // STRINGMATCHER_H

@@ -77,10 +77,14 @@ void tst_Steps::opensAsItsOwnWindow()
     StepsDialog *dialog = openSteps();
     QVERIFY(dialog);
     QCOMPARE(dialog->algorithm(), expected->algorithm);
-    QCOMPARE(named<QComboBox>(dialog, QStringLiteral("Algorithm"))->currentText(),
-             expected->algorithm == SearchAlgorithm::Naive ? probe.naiveHeading()->text()
-             : expected->algorithm == SearchAlgorithm::KnuthMorrisPratt ? probe.knuthHeading()->text()
-                                                                        : probe.boyerHeading()->text());
+    // The picker offers every algorithm, by the names the command line gives them.
+    auto *picker = named<QComboBox>(dialog, QStringLiteral("Algorithm"));
+    QStringList offeredNames;
+    for (int i = 0; i < picker->count(); ++i)
+        offeredNames << picker->itemText(i);
+    QCOMPARE(offeredNames, (QStringList{"Naive", "Knuth-Morris-Pratt", "Boyer-Moore-Horspool", "Boyer-Moore",
+                                        "Rabin-Karp"}));
+    QCOMPARE(picker->currentText(), QString::fromLatin1(expected->name));
     // A window of its own: the main window keeps its nineteen widgets.
     QVERIFY(dialog->isWindow());
     QCOMPARE(dialog->parent(), nullptr);

@@ -28,6 +28,7 @@ namespace {
 
 // The controls in the order they stand on screen: top to bottom, left to right.
 const QStringList controlsInOrder = {
+    QStringLiteral("View"),
     QStringLiteral("Algorithm"),  QStringLiteral("Message and pattern"), QStringLiteral("Table of the algorithm"),
     QStringLiteral("First step"), QStringLiteral("Previous step"),       QStringLiteral("Play"),
     QStringLiteral("Next step"),  QStringLiteral("Last step"),           QStringLiteral("Speed"),
@@ -412,8 +413,9 @@ void tst_StepsAccess::insideAScaledScreen()
     auto *scroller = dialog->findChild<QScrollArea *>();
     QVERIFY(scroller);
     QWidget *content = scroller->widget();
-    QVERIFY(content->width() >= content->minimumSizeHint().width());
-    QVERIFY(content->height() >= content->minimumSizeHint().height());
+    // The layout of the trace just shown comes through the event loop.
+    QTRY_VERIFY(content->width() >= content->minimumSizeHint().width());
+    QTRY_VERIFY(content->height() >= content->minimumSizeHint().height());
     QCOMPARE(scroller->verticalScrollBar()->isVisible(), content->height() > scroller->viewport()->height());
     QCOMPARE(scroller->horizontalScrollBar()->isVisible(), content->width() > scroller->viewport()->width());
 

@@ -111,7 +111,7 @@ QString rabinKarp(const SearchTrace &trace, const TraceStep &step)
         text = tr("hashes equal, and %1 match: ").arg(matchedCharacters(trace.patternLength, trace.patternLength));
         break;
     default:
-        text = tr("window hash %1 \u2260 pattern hash %2: ").arg(number(move.windowHash), number(move.patternHash));
+        text = hashes(move.windowHash, move.patternHash) + QStringLiteral(": ");
         break;
     }
     return text + (step.next ? tr("moves on by one") : tr("the last alignment: the search ends"));
@@ -175,6 +175,13 @@ QString why(const SearchTrace &trace, const TraceStep &step)
         return rabinKarp(trace, step);
     }
     return horspool(step);
+}
+
+QString hashes(qint64 windowHash, qint64 patternHash)
+{
+    return tr("window hash %1 %2 pattern hash %3")
+        .arg(number(windowHash), windowHash == patternHash ? QStringLiteral("=") : QStringLiteral("\u2260"),
+             number(patternHash));
 }
 
 QString reason(const SearchTrace &trace, const TraceStep &step)

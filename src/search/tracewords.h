@@ -33,6 +33,10 @@ QString characters(qint64 count, const QLocale &locale = QLocale::c());
 // one"; "the first match: the search stops".
 QString why(const SearchTrace &trace, const TraceStep &step);
 
+// Rabin-Karp's two hashes at an alignment: "window hash 0 ≠ pattern hash
+// 12", "window hash 12 = pattern hash 12".
+QString hashes(qint64 windowHash, qint64 patternHash);
+
 // The step told as a sentence on its own: "Match at position 5. " where it
 // matched, then why, capitalised and ended with a full stop.
 QString reason(const SearchTrace &trace, const TraceStep &step);

@@ -3,8 +3,8 @@
 // steps…", "Show the figures…", "How the cost grows…" and "Copy the
 // figures", and Ctrl+T, Ctrl+F and Ctrl+G. The steps dialog and the figures
 // and growth windows are windows of their own, not among the window's widgets;
-// the steps dialog traces the latest search of an algorithm while its texts
-// are the window's.
+// the steps dialog traces any algorithm on the texts and mode of the latest
+// search while its texts are the window's.
 
 #include "stringmatcher.h"
 
@@ -114,11 +114,14 @@ QString StringMatcher::copiedFigures(QWidget *label) const
 void StringMatcher::showSteps(SearchAlgorithm algorithm)
 {
     if (!stepsDialog) {
-        const QList<StepsDialog::Offered> offered = {{SearchAlgorithm::Naive, naiveHeading->text()},
-                                                     {SearchAlgorithm::KnuthMorrisPratt, knuthHeading->text()},
-                                                     {SearchAlgorithm::Horspool, boyerHeading->text()}};
+        // Every algorithm the core has, by the names the command line and
+        // the growth window give them: beside Boyer-Moore, the window's
+        // "Boyer/Horspool" would not say which of the two it is.
+        QList<StepsDialog::Offered> offered;
+        for (const SearchAlgorithm one : allAlgorithms)
+            offered.append({one, QString::fromLatin1(namesOf(one).title)});
         stepsDialog = std::make_unique<StepsDialog>(
-            offered, [this](SearchAlgorithm which) { return latestSearch(which); }, workQueue);
+            offered, [this] { return latestSearch(latestAlgorithm); }, workQueue);
     }
     stepsDialog->show();
     stepsDialog->showSearch(algorithm);
@@ -148,7 +151,8 @@ void StringMatcher::showGrowthWindow()
 }
 
 // The texts of an algorithm's latest search are the window's own as long as
-// neither has changed since; a copy shares their characters.
+// neither has changed since; a copy shares their characters. The steps
+// window asks for the latest of all, whichever algorithm ran it.
 LatestSearch StringMatcher::latestSearch(SearchAlgorithm algorithm) const
 {
     LatestSearch latest;

@@ -1,11 +1,13 @@
 #include "stepplayer.h"
 
 const StepPlayer::Speed StepPlayer::speeds[5] = {
-    {QT_TRANSLATE_NOOP("StepPlayer", "1 step in 2 seconds"), 2000},
-    {QT_TRANSLATE_NOOP("StepPlayer", "1 step a second"), 1000},
-    {QT_TRANSLATE_NOOP("StepPlayer", "2 steps a second"), 500},
-    {QT_TRANSLATE_NOOP("StepPlayer", "4 steps a second"), 250},
-    {QT_TRANSLATE_NOOP("StepPlayer", "10 steps a second"), 100},
+    {QT_TRANSLATE_NOOP("StepPlayer", "1 step in 2 seconds"), QT_TRANSLATE_NOOP("StepPlayer", "1 comparison in 2 seconds"),
+     2000},
+    {QT_TRANSLATE_NOOP("StepPlayer", "1 step a second"), QT_TRANSLATE_NOOP("StepPlayer", "1 comparison a second"), 1000},
+    {QT_TRANSLATE_NOOP("StepPlayer", "2 steps a second"), QT_TRANSLATE_NOOP("StepPlayer", "2 comparisons a second"), 500},
+    {QT_TRANSLATE_NOOP("StepPlayer", "4 steps a second"), QT_TRANSLATE_NOOP("StepPlayer", "4 comparisons a second"), 250},
+    {QT_TRANSLATE_NOOP("StepPlayer", "10 steps a second"), QT_TRANSLATE_NOOP("StepPlayer", "10 comparisons a second"),
+     100},
 };
 
 StepPlayer::StepPlayer(QObject *parent)

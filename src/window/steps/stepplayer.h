@@ -12,10 +12,12 @@ class StepPlayer : public QObject
 Q_OBJECT
 
 public:
-    // The speeds offered, slowest first; names in tr() of StepPlayer.
+    // The speeds offered, slowest first; names in tr() of StepPlayer, for
+    // steps and for the lanes' comparisons.
     struct Speed
     {
         const char *name;
+        const char *comparisonsName;
         int msPerStep;
     };
     static const Speed speeds[5];

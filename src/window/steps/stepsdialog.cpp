@@ -1,12 +1,14 @@
-// The steps window's search: which one it shows, kept or traced now, and
-// each step of it as the player reaches it. Its widgets, keys and names are
-// made in stepsdialog_widgets.cpp.
+// The steps window's search: which algorithm and view it shows, the traces
+// kept or made now on the latest search's texts and mode, and each step of
+// the one algorithm as the player reaches it. Its widgets, keys and names
+// are made in stepsdialog_widgets.cpp.
 
 #include "stepsdialog.h"
 #include "addedwindow.h"
 #include "steplinesmodel.h"
 #include "stepsview.h"
 #include "steptablemodel.h"
+#include "stepwords.h"
 #include "tracewords.h"
 
 #include <QComboBox>
@@ -16,10 +18,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 
-StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latest, WorkQueue &work)
-    : QDialog(nullptr), offered(algorithms), source(std::move(latest)), traces(work)
+StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latestSearch, WorkQueue &work)
+    : QDialog(nullptr), offered(algorithms), source(std::move(latestSearch)), traces(work)
 {
     // A window of its own that never keeps the program running by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -30,6 +33,7 @@ StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latest, WorkQu
     connectControls();
     addKeys();
     nameForAssistiveTools();
+    showView(View::OneAlgorithm);
     AddedWindow::keepPaletteReadable(this);
     AddedWindow::placeOnScreen(this, QSize(960, 640));
 }
@@ -38,11 +42,36 @@ StepsDialog::~StepsDialog() = default;
 
 void StepsDialog::showSearch(SearchAlgorithm algorithm)
 {
-    if (algorithm != shownAlgorithm)
+    if (algorithm != shownAlgorithm && shownView == View::OneAlgorithm)
         traces.stop();
     shownAlgorithm = algorithm;
     algorithmPicker->setCurrentIndex(algorithmPicker->findData(int(algorithm)));
-    lookUp();
+    showModulusApplies();
+    if (isVisible())
+        lookUp();
+}
+
+void StepsDialog::showView(View view)
+{
+    const bool changed = view != shownView;
+    shownView = view;
+    const bool side = view == View::SideBySide;
+    viewPicker->setCurrentIndex(side ? 1 : 0);
+    pickerLabel->setVisible(!side);
+    algorithmPicker->setVisible(!side);
+    onePage->setVisible(!side);
+    lanes->setVisible(side);
+    // Return steps on in the view shown.
+    controls.next->setDefault(!side);
+    lanes->playerControls().next->setDefault(side);
+    player.pause();
+    lanes->player().pause();
+    showModulusApplies();
+    if (changed) {
+        traces.stop();
+        if (isVisible())
+            lookUp();
+    }
 }
 
 void StepsDialog::stopTracing(const QString &reason)
@@ -76,6 +105,7 @@ void StepsDialog::textsChanged(const QString &reason)
 void StepsDialog::hideEvent(QHideEvent *event)
 {
     player.pause();
+    lanes->player().pause();
     stopTracing(tr("the steps window was closed")); // nobody waits for it now
     QDialog::hideEvent(event);
 }
@@ -89,39 +119,106 @@ QString StepsDialog::nameOf(SearchAlgorithm algorithm) const
     return QString::fromLatin1(namesOf(algorithm).title);
 }
 
-// Shows the latest search of the algorithm picked: kept, traced now, or
-// why there are no steps.
+// algorithm on the latest search's texts and in its mode, with the modulus
+// picked.
+TracedSearch StepsDialog::searchOf(SearchAlgorithm algorithm) const
+{
+    TracedSearch search = latest.search;
+    search.searchedBy = latest.search.algorithm;
+    search.algorithm = algorithm;
+    search.options.modulus = modulusBox->value();
+    return search;
+}
+
+// Shows the latest search's steps in the view shown: kept, traced now, or
+// why there are none.
 void StepsDialog::lookUp()
 {
-    const QString name = nameOf(shownAlgorithm);
-    const LatestSearch latest = source(shownAlgorithm);
+    latest = source();
     switch (latest.state) {
     case LatestSearch::State::NotRun:
         traces.stop();
-        showNothing(tr("%1 has not run yet: run its search, and its steps show here.").arg(name));
+        showNothing(tr("No search has run yet: run one in the main window, and the steps of any algorithm on its "
+                       "texts show here."));
         return;
     case LatestSearch::State::OutOfMemory:
         traces.stop();
-        showNothing(tr("The latest %1 search stopped: not enough memory.").arg(name));
+        showNothing(tr("The latest search stopped: not enough memory."));
         return;
     case LatestSearch::State::TextsChanged:
         traces.stop();
-        showNothing(tr("The texts have changed since the latest %1 search: search again to see its steps.").arg(name));
+        showNothing(tr("The texts have changed since the latest search: search again to see the steps."));
         return;
     case LatestSearch::State::Traceable:
         break;
     }
-    if (TraceCache::Traced kept = traces.finished(latest.search)) {
+    if (shownView == View::SideBySide)
+        lookUpLanes();
+    else
+        lookUpOne();
+}
+
+void StepsDialog::lookUpOne()
+{
+    const TracedSearch search = searchOf(shownAlgorithm);
+    if (TraceCache::Traced kept = traces.finished(search)) {
         if (kept != shown)
             showTrace(std::move(kept));
+        else
+            showStatus(); // the same trace, perhaps from another search of the same texts
         return;
     }
-    startTrace(latest.search);
+    startTrace(search);
+}
+
+// The lanes chosen that are not traced yet are asked of the queue one after
+// another; the lanes show once all are in.
+void StepsDialog::lookUpLanes()
+{
+    traces.stop();
+    const QList<SearchAlgorithm> chosen = lanes->chosen();
+    for (const SearchAlgorithm algorithm : chosen) {
+        const TracedSearch search = searchOf(algorithm);
+        if (!traces.finished(search))
+            traces.traceAfterOthers(search, [this](JobOutcome outcome, TraceCache::Traced) { takeLane(outcome); });
+    }
+    takeLane(JobOutcome::Finished); // the lanes, or how many of them are in
+}
+
+void StepsDialog::takeLane(JobOutcome outcome)
+{
+    switch (outcome) {
+    case JobOutcome::Finished:
+        break;
+    case JobOutcome::Stopped:
+        traces.stop();
+        showNothing(tr("Tracing stopped."));
+        return;
+    case JobOutcome::OutOfMemory:
+        traces.stop();
+        showNothing(tr("The steps cannot be traced: not enough memory."));
+        return;
+    }
+    QList<TraceCache::Traced> ready;
+    const QList<SearchAlgorithm> chosen = lanes->chosen();
+    for (const SearchAlgorithm algorithm : chosen) {
+        if (TraceCache::Traced kept = traces.finished(searchOf(algorithm)))
+            ready << kept;
+    }
+    if (ready.size() < chosen.size()) {
+        showNothing(tr("Tracing the lanes on the texts and mode of the latest search: %1 of %2 traced\u2026")
+                        .arg(ready.size())
+                        .arg(chosen.size()));
+        return;
+    }
+    lanes->show(ready);
+    showStatus();
 }
 
 void StepsDialog::startTrace(const TracedSearch &search)
 {
-    showNothing(tr("Tracing the latest %1 search\u2026").arg(nameOf(search.algorithm)));
+    showNothing(tr("Tracing %1 on the texts and mode of the latest search, %2's\u2026")
+                    .arg(nameOf(search.algorithm), nameOf(search.searchedBy)));
     traces.trace(search, [this](JobOutcome outcome, TraceCache::Traced traced) {
         takeTrace(outcome, std::move(traced));
     });
@@ -139,7 +236,7 @@ void StepsDialog::takeTrace(JobOutcome outcome, TraceCache::Traced traced)
         showNothing(tr("The steps cannot be traced: not enough memory."));
         return;
     }
-    if (traced->algorithm == shownAlgorithm)
+    if (shownView == View::OneAlgorithm && traced->algorithm == shownAlgorithm)
         showTrace(std::move(traced));
 }
 
@@ -151,15 +248,32 @@ void StepsDialog::showNothing(const QString &why)
     player.setStepCount(0);
     lines->show(nullptr);
     table->show(nullptr);
-    view->setTexts(QString(), QString());
+    stepsView->setTexts(QString(), QString());
+    lanes->showNothing();
     statusLabel->setText(why);
     limitLabel->hide();
     reasonLabel->clear();
     tableLabel->clear();
     tableView->hide();
     summaryLabel->clear();
-    for (QPushButton *control : {firstButton, previousButton, playButton, nextButton, lastButton})
-        control->setEnabled(false);
+    controls.setButtonsEnabled(false);
+}
+
+// Which search the steps are of, in words: "Traced on the texts and mode of
+// the latest search, Knuth-Morris-Pratt's: all instances, a message of 44
+// characters, a pattern of 4; 36 steps."
+void StepsDialog::showStatus()
+{
+    const QLocale here = locale();
+    const TracedSearch &search = latest.search;
+    QString text = tr("Traced on the texts and mode of the latest search, %1's: %2, a message of %3, a pattern of %4")
+                       .arg(nameOf(search.algorithm), QLatin1String(namesOf(search.mode).words),
+                            TraceWords::characters(search.message.size(), here), here.toString(search.pattern.size()));
+    if (shownView == View::OneAlgorithm && shown) {
+        const qsizetype steps = shown->trace.steps.size();
+        text += QStringLiteral("; ") + (steps == 1 ? tr("1 step") : tr("%1 steps").arg(here.toString(steps)));
+    }
+    statusLabel->setText(text + QLatin1Char('.'));
 }
 
 void StepsDialog::showTrace(TraceCache::Traced traced)
@@ -180,10 +294,7 @@ void StepsDialog::showTrace(TraceCache::Traced traced)
         matchesThrough << matches;
     }
 
-    const QString steps = trace.steps.size() == 1 ? tr("1 step") : tr("%1 steps").arg(here.toString(trace.steps.size()));
-    statusLabel->setText(tr("%1, %2: a message of %3 characters, a pattern of %4; %5.")
-                             .arg(nameOf(shown->algorithm), QLatin1String(namesOf(shown->mode).words),
-                                  here.toString(trace.messageLength), here.toString(trace.patternLength), steps));
+    showStatus();
     if (!trace.complete) {
         limitLabel->setText(tr("Over the limit: these steps hold the first %1 comparisons of the %2 the search made.")
                                 .arg(here.toString(comparisons), here.toString(trace.comparisons)));
@@ -194,10 +305,9 @@ void StepsDialog::showTrace(TraceCache::Traced traced)
 
     lines->show(shown);
     table->show(shown);
-    view->setTexts(shown->message, shown->pattern);
+    stepsView->setTexts(shown->message, shown->pattern, trace.algorithm == SearchAlgorithm::RabinKarp);
     showTable();
-    for (QPushButton *control : {firstButton, previousButton, playButton, nextButton, lastButton})
-        control->setEnabled(!trace.steps.isEmpty());
+    controls.setButtonsEnabled(!trace.steps.isEmpty());
     player.setStepCount(int(trace.steps.size()));
     if (trace.steps.isEmpty()) {
         reasonLabel->setText(TraceWords::withoutSteps(trace));
@@ -214,6 +324,8 @@ void StepsDialog::showTable()
         tableView->hide();
         return;
     }
+    tableView->setSelectionBehavior(table->entriesAreColumns() ? QAbstractItemView::SelectColumns
+                                                               : QAbstractItemView::SelectItems);
     tableView->setAccessibleDescription(TraceWords::table(shown->trace, shown->pattern));
     tableView->show();
     tableView->resizeRowsToContents();
@@ -229,28 +341,18 @@ void StepsDialog::showTable()
     tableView->setFixedHeight(height);
 }
 
-// How many of the pattern's first characters are known to match at step
-// without a comparison: those that Knuth-Morris-Pratt's move before it kept
-// matched (failure[q]).
-qint64 StepsDialog::carriedInto(int step) const
-{
-    if (step <= 0)
-        return 0;
-    const TraceMove &before = shown->trace.steps.at(step - 1).move;
-    return before.kind == TraceMove::Kind::ByFailure ? before.kept : 0;
-}
-
 void StepsDialog::showStep(int step)
 {
     if (!shown || step < 0 || step >= shown->trace.steps.size())
         return;
-    const TraceStep &shownStep = shown->trace.steps.at(step);
-    view->setStep(shownStep, carriedInto(step));
-    reasonLabel->setText(TraceWords::reason(shown->trace, shownStep));
-    const int column = table->columnOf(shownStep.move);
-    if (column >= 0 && tableView->isVisibleTo(this)) {
-        tableView->selectColumn(column);
-        tableView->scrollTo(table->index(0, column));
+    const SearchTrace &trace = shown->trace;
+    const TraceStep &shownStep = trace.steps.at(step);
+    stepsView->setStep(shownStep, carriedInto(trace, step), hashesAt(trace, step));
+    reasonLabel->setText(TraceWords::reason(trace, shownStep));
+    const QItemSelection read = table->cellsRead(shownStep.move);
+    if (!read.isEmpty() && tableView->isVisibleTo(this)) {
+        tableView->selectionModel()->select(read, QItemSelectionModel::ClearAndSelect);
+        tableView->scrollTo(read.first().topLeft());
     } else {
         tableView->clearSelection();
     }
@@ -259,12 +361,6 @@ void StepsDialog::showStep(int step)
         stepList->setCurrentIndex(line);
     stepList->scrollTo(line);
     showSummary();
-}
-
-void StepsDialog::showPlaying(bool playing)
-{
-    playButton->setText(playing ? tr("Pause") : tr("Play"));
-    playButton->setAccessibleName(playButton->text());
 }
 
 void StepsDialog::showSummary()
@@ -279,5 +375,19 @@ void StepsDialog::showSummary()
     text += tr("comparisons: %1 so far of %2 in all; matches: %3 so far")
                 .arg(here.toString(soFar), here.toString(shown ? shown->trace.comparisons : 0),
                      here.toString(matchesSoFar));
+    if (shown && shown->trace.algorithm == SearchAlgorithm::RabinKarp) {
+        const qint64 hashesSoFar = current + 1; // one an alignment, and a step an alignment
+        text += tr("; hash comparisons: %1 so far of %2, spurious hits: %3 in all")
+                    .arg(here.toString(hashesSoFar), here.toString(shown->trace.hashComparisons),
+                         here.toString(shown->trace.spuriousHits));
+    }
     summaryLabel->setText(text);
+}
+
+// The modulus is Rabin-Karp's: it applies where Rabin-Karp is shown.
+void StepsDialog::showModulusApplies()
+{
+    const bool applies = shownView == View::OneAlgorithm ? shownAlgorithm == SearchAlgorithm::RabinKarp
+                                                         : lanes->chosen().contains(SearchAlgorithm::RabinKarp);
+    modulusBox->setEnabled(applies);
 }

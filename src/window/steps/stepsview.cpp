@@ -30,19 +30,24 @@ StepsView::StepsView(QWidget *parent)
     });
 }
 
-void StepsView::setTexts(const QString &messageText, const QString &patternText)
+void StepsView::setTexts(const QString &messageText, const QString &patternText, bool withHashes)
 {
     message = messageText;
     pattern = patternText;
+    if (hashRow != withHashes) {
+        hashRow = withHashes;
+        updateGeometry();
+    }
     horizontalScrollBar()->setValue(0);
     clearStep();
 }
 
-void StepsView::setStep(const TraceStep &shown, qint64 carriedOver)
+void StepsView::setStep(const TraceStep &shown, qint64 carriedOver, std::optional<Hashes> hashesThere)
 {
     step = shown;
     stepShown = true;
     carried = carriedOver;
+    hashes = hashesThere;
     messageMarks.clear();
     patternMarks.clear();
     qint64 from = patternStart();
@@ -71,6 +76,7 @@ void StepsView::clearStep()
     step = TraceStep();
     stepShown = false;
     carried = 0;
+    hashes.reset();
     messageMarks.clear();
     patternMarks.clear();
     updateScrollRange();
@@ -87,10 +93,16 @@ qint64 StepsView::columnsInSight() const
     return qMax(1, (viewport()->width() - 2 * margin) / cellWidth);
 }
 
+int StepsView::contentHeight() const
+{
+    return 2 * margin + rulerHeight + 2 * cellHeight + markHeight + orderHeight + (hashRow ? orderHeight : 0);
+}
+
 QSize StepsView::sizeHint() const
 {
-    const int height = 2 * margin + rulerHeight + 2 * cellHeight + markHeight + orderHeight;
-    return QSize(40 * cellWidth + 2 * margin, height + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth());
+    const int scrollBar =
+        horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
+    return QSize(40 * cellWidth + 2 * margin, contentHeight() + scrollBar + 2 * frameWidth());
 }
 
 QSize StepsView::minimumSizeHint() const
@@ -294,6 +306,18 @@ void StepsView::paintEvent(QPaintEvent *)
         painter.drawText(QRect(cell.left() - cellWidth, orderTop, 3 * cellWidth, orderHeight),
                          Qt::AlignHCenter | Qt::AlignTop, ordersText(*marks));
         painter.setFont(big);
+    }
+
+    // Rabin-Karp's hashes, from under the window's first character on, as
+    // far left as they must go to show whole.
+    if (hashes) {
+        const bool equal = hashes->window == hashes->pattern;
+        const QString text = TraceWords::hashes(hashes->window, hashes->pattern);
+        painter.setFont(small);
+        painter.setPen(equal ? drawn.equalInk : drawn.unequalInk);
+        const int width = smallMetrics.horizontalAdvance(text) + 2;
+        const int x = qMax(margin, qMin(columnX(patternStart()), viewport()->width() - margin - width));
+        painter.drawText(QRect(x, orderTop + orderHeight, width, orderHeight), Qt::AlignLeft | Qt::AlignTop, text);
     }
 }
 

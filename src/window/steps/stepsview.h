@@ -6,8 +6,9 @@
 // coloured and marked equal or unequal, numbered in the order compared, in
 // colours chosen against the palette in use (stepcolours.h).
 // Long texts scroll; only the cells in sight are drawn, so that a message
-// of any length costs the same. The cells are read out by screen readers
-// as children of the view (stepsview_accessible.cpp).
+// of any length costs the same. For Rabin-Karp a line under the pattern
+// gives the window's hash and the pattern's. The cells are read out by
+// screen readers as children of the view (stepsview_accessible.cpp).
 
 #include "searchtrace.h"
 #include "stepcolours.h"
@@ -17,21 +18,31 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class StepsView : public QAbstractScrollArea
 {
 Q_OBJECT
 
 public:
     enum class Row { Message, Pattern };
+    // Rabin-Karp's hashes at a step.
+    struct Hashes
+    {
+        qint64 window = 0;
+        qint64 pattern = 0;
+    };
 
     explicit StepsView(QWidget *parent = nullptr);
 
-    // The texts of the traced search; clears the step.
-    void setTexts(const QString &message, const QString &pattern);
+    // The texts of the traced search, with room for a line of hashes where
+    // the search compares them; clears the step.
+    void setTexts(const QString &message, const QString &pattern, bool withHashes = false);
     // The step to show. carriedOver: how many of the pattern's first
     // characters are known to match from the step before (Knuth-Morris-Pratt's
-    // failure[q]), drawn as matched without a comparison.
-    void setStep(const TraceStep &step, qint64 carriedOver);
+    // failure[q]), drawn as matched without a comparison. hashes: the
+    // window's and the pattern's, where the search compares them.
+    void setStep(const TraceStep &step, qint64 carriedOver, std::optional<Hashes> hashes = std::nullopt);
     void clearStep();
     bool hasStep() const { return stepShown; }
 
@@ -73,6 +84,7 @@ private:
     };
 
     void measure();
+    int contentHeight() const;
     void updateScrollRange();
     void bringIntoSight(qint64 from, qint64 to);
     int columnX(qint64 column) const;
@@ -85,6 +97,8 @@ private:
     TraceStep step;
     bool stepShown = false;
     qint64 carried = 0;
+    bool hashRow = false;
+    std::optional<Hashes> hashes;
     QHash<qint64, Marks> messageMarks; // by message index
     QHash<qint64, Marks> patternMarks; // by pattern index
 

@@ -20,3 +20,23 @@ QString cellGlyph(QChar c)
         return QStringLiteral("\u00b7");
     return QString(c);
 }
+
+qint64 carriedInto(const SearchTrace &trace, int step)
+{
+    if (step <= 0 || step > trace.steps.size())
+        return 0;
+    const TraceMove &before = trace.steps.at(step - 1).move;
+    return before.kind == TraceMove::Kind::ByFailure ? before.kept : 0;
+}
+
+std::optional<StepsView::Hashes> hashesAt(const SearchTrace &trace, int step)
+{
+    if (trace.algorithm != SearchAlgorithm::RabinKarp || step < 0 || step >= trace.steps.size())
+        return std::nullopt;
+    const TraceMove &move = trace.steps.at(step).move;
+    if (move.kind == TraceMove::Kind::FirstMatch) {
+        const qint64 pattern = trace.rabinKarp ? trace.rabinKarp->patternHash : 0;
+        return StepsView::Hashes{pattern, pattern};
+    }
+    return StepsView::Hashes{move.windowHash, move.patternHash};
+}

@@ -13,17 +13,23 @@ TraceCache::Traced TraceCache::finished(const TracedSearch &search) const
 void TraceCache::trace(TracedSearch search, Done done)
 {
     stop();
+    traceAfterOthers(std::move(search), std::move(done));
+}
+
+void TraceCache::traceAfterOthers(TracedSearch search, Done done)
+{
     // The work gets the texts alone, implicitly shared copies made here on
     // the GUI thread; the record stays with the callback on this thread.
     const SearchAlgorithm algorithm = search.algorithm;
     const SearchMode mode = search.mode;
     const QString message = search.message;
     const QString pattern = search.pattern;
+    const SearchOptions options = search.options;
     work.add<SearchTrace>(
         this,
-        [algorithm, mode, message, pattern](const std::atomic<bool> &stop) {
+        [algorithm, mode, message, pattern, options](const std::atomic<bool> &stop) {
             try {
-                return traceSearch(algorithm, message, pattern, mode, &stop);
+                return traceSearch(algorithm, message, pattern, mode, &stop, traceLimit, options);
             } catch (const std::bad_alloc &) {
                 SearchTrace none;
                 none.outcome = JobOutcome::OutOfMemory;

@@ -3,9 +3,9 @@
 
 // The steps window's traces: the finished ones it keeps, one an algorithm,
 // each with the search it belongs to, so that an algorithm picked again shows
-// at once; and the one trace in the making, a job of the main window's
-// queue of work (workqueue.h), which runs it beside the GUI thread when the
-// work asked for before it is done.
+// at once; and the traces asked for, jobs of the main window's queue of work
+// (workqueue.h), which runs them one after another beside the GUI thread
+// when the work asked for before them is done.
 
 #include "joboutcome.h"
 #include "tracedsearch.h"
@@ -31,15 +31,18 @@ public:
     // The finished trace of search (the same algorithm, mode and texts), or none.
     Traced finished(const TracedSearch &search) const;
 
-    // Stops any trace in the making and asks the queue to trace search.
+    // Stops every trace asked for and asks the queue to trace search.
     // done hears, on the GUI thread, how the trace ended and, where it
     // finished, the record now kept; OutOfMemory where no thread or no room
     // for the work could be had; nothing where it was stopped by stop() or
     // by the next trace.
     void trace(TracedSearch search, Done done);
+    // As trace(), but keeps the traces asked for before: the queue makes
+    // this one after them. For the lanes of several algorithms.
+    void traceAfterOthers(TracedSearch search, Done done);
 
-    // Stops the trace in the making at once, or takes it out of the queue
-    // where it waits; done never hears of it.
+    // Stops the trace in the making at once, and takes those that wait out
+    // of the queue; no done hears of them.
     void stop() { work.forget(this); }
     // A trace is asked for: in the making, or waiting its turn.
     bool isTracing() const { return work.stateOf(this) != WorkQueue::State::None; }

@@ -9,7 +9,10 @@
 #include "stepsview.h"
 #include "stepswindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
@@ -26,13 +29,50 @@ using namespace StepsWindow;
 
 namespace {
 
-// The controls in the order they stand on screen: top to bottom, left to right.
+// The controls in the order they stand on screen: top to bottom, left to
+// right, in the view of one algorithm (Rabin-Karp's with its modulus) and
+// side by side.
 const QStringList controlsInOrder = {
     QStringLiteral("View"),
     QStringLiteral("Algorithm"),  QStringLiteral("Message and pattern"), QStringLiteral("Table of the algorithm"),
     QStringLiteral("First step"), QStringLiteral("Previous step"),       QStringLiteral("Play"),
     QStringLiteral("Next step"),  QStringLiteral("Last step"),           QStringLiteral("Speed"),
     QStringLiteral("Steps"),
+};
+
+QStringList controlsOf(StepsDialog::View view, SearchAlgorithm algorithm)
+{
+    if (view == StepsDialog::View::SideBySide) {
+        QStringList controls{QStringLiteral("View"), QStringLiteral("Modulus q")};
+        for (const SearchAlgorithm one : allAlgorithms)
+            controls << QStringLiteral("Lane of %1").arg(QLatin1String(namesOf(one).title));
+        return controls + QStringList{QStringLiteral("First comparison"), QStringLiteral("Previous comparison"),
+                                      QStringLiteral("Play the lanes"), QStringLiteral("Next comparison"),
+                                      QStringLiteral("Last comparison"), QStringLiteral("Speed of the lanes")};
+    }
+    QStringList controls = controlsInOrder;
+    if (algorithm == SearchAlgorithm::RabinKarp)
+        controls.insert(2, QStringLiteral("Modulus q"));
+    return controls;
+}
+
+// The steps window after a search of the telling case by Knuth-Morris-Pratt,
+// opened by Ctrl+T, showing view (and algorithm in the view of one).
+struct Opened
+{
+    SearchedOnce searched{Algorithms::knuth, tellingMessage, tellingPattern, true};
+    StepsDialog *dialog = nullptr;
+
+    Opened(StepsDialog::View view, SearchAlgorithm algorithm)
+    {
+        StepsDialog *opened = searched.dialog;
+        if (!opened || !QTest::qWaitFor([opened] { return opened->stepCount() > 0; }, 10000))
+            return;
+        if (view == StepsDialog::View::SideBySide ? !showSideBySide(opened)
+                                                  : algorithm != opened->algorithm() && !showAlgorithm(opened, algorithm))
+            return;
+        dialog = opened;
+    }
 };
 
 // The view's colour at a point inside a cell, clear of its border and its character.
@@ -79,6 +119,9 @@ private slots:
     void insideAScaledScreen_data();
     void insideAScaledScreen();
     void changingLabelsReadAsTheirText();
+    void laneLabelsReadAsTheirText();
+    void keysInTheLanes_data();
+    void keysInTheLanes();
 };
 
 void tst_StepsAccess::initTestCase()
@@ -90,9 +133,17 @@ void tst_StepsAccess::initTestCase()
 
 void tst_StepsAccess::tabGoesRound_data()
 {
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
     QTest::addColumn<bool>("backwards");
-    QTest::addRow("tab") << false;
-    QTest::addRow("shift-tab") << true;
+    const auto one = StepsDialog::View::OneAlgorithm;
+    QTest::addRow("knuth-tab") << one << SearchAlgorithm::KnuthMorrisPratt << false;
+    QTest::addRow("knuth-shift-tab") << one << SearchAlgorithm::KnuthMorrisPratt << true;
+    QTest::addRow("rabin-karp-tab") << one << SearchAlgorithm::RabinKarp << false;
+    QTest::addRow("rabin-karp-shift-tab") << one << SearchAlgorithm::RabinKarp << true;
+    QTest::addRow("side-by-side-tab") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt << false;
+    QTest::addRow("side-by-side-shift-tab") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt
+                                            << true;
 }
 
 // The controls Tab reaches are these, in the order they stand; from the
@@ -100,9 +151,11 @@ void tst_StepsAccess::tabGoesRound_data()
 // last the same the other way round.
 void tst_StepsAccess::tabGoesRound()
 {
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
     QFETCH(bool, backwards);
-    Searched searched({&Algorithms::knuth});
-    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
     QVERIFY(dialog);
     QVERIFY(activate(dialog));
 
@@ -110,7 +163,7 @@ void tst_StepsAccess::tabGoesRound()
     QStringList names;
     for (const QWidget *control : controls)
         names << control->accessibleName();
-    QCOMPARE(names, controlsInOrder);
+    QCOMPARE(names, controlsOf(view, algorithm));
     const QList<QWidget *> visited = tabRound(controls, !backwards);
     const QList<QWidget *> expected = expectedRound(controls, !backwards);
     QVERIFY2(visited == expected,
@@ -227,51 +280,81 @@ void tst_StepsAccess::homeAndEndBringTheStepIntoSight()
 void tst_StepsAccess::readableInAnyPalette_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::addRow("default-palette") << false;
-    QTest::addRow("dark-palette") << true;
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addRow("default-palette") << false << StepsDialog::View::OneAlgorithm;
+    QTest::addRow("dark-palette") << true << StepsDialog::View::OneAlgorithm;
+    QTest::addRow("side-by-side-default-palette") << false << StepsDialog::View::SideBySide;
+    QTest::addRow("side-by-side-dark-palette") << true << StepsDialog::View::SideBySide;
 }
 
-// Every pair of colours the window draws keeps 4.5:1, the view's own
-// colours among them, which follow the palette, and the cells are drawn in
-// them: in the palette it opened with and after the desktop's changes.
+// Every pair of colours the window draws keeps 4.5:1, the views' own
+// colours among them (the view of one algorithm's, every lane's), which
+// follow the palette, and the cells are drawn in them: in the palette it
+// opened with and after the desktop's changes.
 void tst_StepsAccess::readableInAnyPalette()
 {
     QFETCH(bool, dark);
+    QFETCH(StepsDialog::View, view);
     PaletteRestorer restore;
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-    Searched searched({&Algorithms::knuth});
-    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    Opened opened(view, SearchAlgorithm::KnuthMorrisPratt);
+    StepsDialog *dialog = opened.dialog;
     QVERIFY(dialog);
     dialog->resize(1000, 640);
     QVERIFY(activate(dialog));
-    auto *view = named<StepsView>(dialog, QStringLiteral("Message and pattern"));
-    QVERIFY(view);
+    const bool side = view == StepsDialog::View::SideBySide;
+    // The cells looked at: the view of Knuth-Morris-Pratt's steps, or the naive search's lane.
+    auto *cells = named<StepsView>(dialog, side ? QStringLiteral("Naive, message and pattern")
+                                                : QStringLiteral("Message and pattern"));
+    QVERIFY(cells && cells->isVisible());
 
-    const auto check = [dialog, view](const char *when) {
-        const StepColours &colours = view->colours();
-        QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
-        const QStringList unreadable = unreadableColours(drawnColours(dialog) + colours.drawnColours());
+    const auto check = [dialog](const char *when) {
+        QList<DrawnColours> pairs = drawnColours(dialog);
+        int views = 0;
+        for (StepsView *shown : dialog->findChildren<StepsView *>()) {
+            if (!shown->isVisible())
+                continue;
+            ++views;
+            const StepColours &colours = shown->colours();
+            QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
+            pairs << colours.drawnColours();
+            QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
+            // Equal and unequal look apart, and apart from a cell not compared.
+            QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
+            QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
+        }
+        QVERIFY(views >= 1);
+        const QStringList unreadable = unreadableColours(pairs);
         QVERIFY2(unreadable.isEmpty(),
                  qPrintable(QLatin1String(when) + QStringLiteral(":\n") + unreadable.join(QLatin1Char('\n'))));
-        QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
-        // Equal and unequal look apart, and apart from a cell not compared.
-        QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
-        QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
     };
     check("as opened");
 
-    // Step 1 matched "abra" at message 1-4; step 2 compared message 5 'c'
-    // unequal, with pattern 1 carried over by failure[4] = 1.
-    const StepColours &colours = view->colours();
-    QCOMPARE(dialog->currentStep(), 0);
-    QVERIFY2(near(fillOf(view, StepsView::Row::Message, 0), colours.equalFill),
-             qPrintable(fillOf(view, StepsView::Row::Message, 0).name()));
-    QVERIFY(near(fillOf(view, StepsView::Row::Message, 10), colours.background));
-    QTest::keyClick(dialog, Qt::Key_Right);
-    QVERIFY2(near(fillOf(view, StepsView::Row::Message, 4), colours.unequalFill),
-             qPrintable(fillOf(view, StepsView::Row::Message, 4).name()));
-    QVERIFY2(near(fillOf(view, StepsView::Row::Pattern, 0), colours.carriedFill),
-             qPrintable(fillOf(view, StepsView::Row::Pattern, 0).name()));
+    const StepColours &colours = cells->colours();
+    if (side) {
+        // The naive search's first comparison, 'a' = 'a' at message 1; its
+        // fifth, at the second alignment, 'b' ≠ 'a' at message 2.
+        QCOMPARE(dialog->lanesView()->comparisonsMade(), 1);
+        QVERIFY2(near(fillOf(cells, StepsView::Row::Message, 0), colours.equalFill),
+                 qPrintable(fillOf(cells, StepsView::Row::Message, 0).name()));
+        QVERIFY(near(fillOf(cells, StepsView::Row::Message, 10), colours.background));
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(dialog, Qt::Key_Right);
+        QVERIFY2(near(fillOf(cells, StepsView::Row::Message, 1), colours.unequalFill),
+                 qPrintable(fillOf(cells, StepsView::Row::Message, 1).name()));
+    } else {
+        // Step 1 matched "abra" at message 1-4; step 2 compared message 5 'c'
+        // unequal, with pattern 1 carried over by failure[4] = 1.
+        QCOMPARE(dialog->currentStep(), 0);
+        QVERIFY2(near(fillOf(cells, StepsView::Row::Message, 0), colours.equalFill),
+                 qPrintable(fillOf(cells, StepsView::Row::Message, 0).name()));
+        QVERIFY(near(fillOf(cells, StepsView::Row::Message, 10), colours.background));
+        QTest::keyClick(dialog, Qt::Key_Right);
+        QVERIFY2(near(fillOf(cells, StepsView::Row::Message, 4), colours.unequalFill),
+                 qPrintable(fillOf(cells, StepsView::Row::Message, 4).name()));
+        QVERIFY2(near(fillOf(cells, StepsView::Row::Pattern, 0), colours.carriedFill),
+                 qPrintable(fillOf(cells, StepsView::Row::Pattern, 0).name()));
+    }
 
     QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
     check("after the palette changed");
@@ -279,27 +362,36 @@ void tst_StepsAccess::readableInAnyPalette()
 
 void tst_StepsAccess::tableNamesItsRows_data()
 {
-    QTest::addColumn<const AlgorithmEntry *>("algorithm");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("firstRow");
-    QTest::addRow("knuth") << &Algorithms::knuth
+    QTest::addRow("knuth") << SearchAlgorithm::KnuthMorrisPratt
                            << QStringList{QStringLiteral("q"), QStringLiteral("pattern[q]"), QStringLiteral("failure[q]")}
                            << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                           QStringLiteral("3"), QStringLiteral("4")};
-    QTest::addRow("horspool") << &Algorithms::horspool << QStringList{QStringLiteral("byte"), QStringLiteral("shift")}
+    QTest::addRow("horspool") << SearchAlgorithm::Horspool << QStringList{QStringLiteral("byte"), QStringLiteral("shift")}
                               << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("r"),
                                              QStringLiteral("other")};
+    QTest::addRow("boyer-moore") << SearchAlgorithm::BoyerMoore
+                                 << QStringList{QStringLiteral("c"), QStringLiteral("bmBc[c]"), QStringLiteral("i"),
+                                                QStringLiteral("pattern[i]"), QStringLiteral("bmGs[i]")}
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("r"),
+                                                QStringLiteral("other")};
+    QTest::addRow("rabin-karp") << SearchAlgorithm::RabinKarp
+                                << QStringList{QStringLiteral("radix d"), QStringLiteral("modulus q"),
+                                               QStringLiteral("pattern's hash p"), QStringLiteral("h = d^(m-1) mod q")}
+                                << QStringList{QStringLiteral("65536")};
 }
 
 // The rows are named at their left, and no strip of column headers stands
 // above them, empty or run together; each entry has room either side.
 void tst_StepsAccess::tableNamesItsRows()
 {
-    QFETCH(const AlgorithmEntry *, algorithm);
+    QFETCH(SearchAlgorithm, algorithm);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, firstRow);
-    Searched searched({algorithm});
-    StepsDialog *dialog = stepsFrom(algorithm->resultIn(searched.probe));
+    Opened opened(StepsDialog::View::OneAlgorithm, algorithm);
+    StepsDialog *dialog = opened.dialog;
     QVERIFY(dialog);
     QVERIFY(activate(dialog));
     auto *table = named<QTableView>(dialog, QStringLiteral("Table of the algorithm"));
@@ -314,8 +406,11 @@ void tst_StepsAccess::tableNamesItsRows()
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString cell = model->index(0, column).data().toString();
         cells << cell;
-        const int room = table->columnWidth(column) - table->fontMetrics().horizontalAdvance(cell);
-        QVERIFY2(room >= 2 * table->fontMetrics().averageCharWidth(), qPrintable(cell));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            const int room = table->columnWidth(column) - table->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(room >= 2 * table->fontMetrics().averageCharWidth(), qPrintable(text));
+        }
     }
     QCOMPARE(cells, firstRow);
 }
@@ -376,9 +471,18 @@ void tst_StepsAccess::insideAScaledScreen_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("scale");
-    QTest::addRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
-    QTest::addRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
-    QTest::addRow("1280x1024-scale-2") << QSize(1280, 1024) << 2.0;
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
+    const auto one = StepsDialog::View::OneAlgorithm;
+    const auto knuth = SearchAlgorithm::KnuthMorrisPratt;
+    QTest::addRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0 << one << knuth;
+    QTest::addRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5 << one << knuth;
+    QTest::addRow("1280x1024-scale-2") << QSize(1280, 1024) << 2.0 << one << knuth;
+    QTest::addRow("rabin-karp-1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5 << one << SearchAlgorithm::RabinKarp;
+    QTest::addRow("side-by-side-1280x1024-scale-1") << QSize(1280, 1024) << 1.0 << StepsDialog::View::SideBySide
+                                                    << knuth;
+    QTest::addRow("side-by-side-1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5 << StepsDialog::View::SideBySide
+                                                      << knuth;
 }
 
 // At every scale the window opens inside the screen's available geometry,
@@ -388,6 +492,8 @@ void tst_StepsAccess::insideAScaledScreen()
 {
     QFETCH(QSize, screen);
     QFETCH(double, scale);
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
     const char *variable = "STRINGSEARCH_SCALED_SCREEN";
     if (!inChildProcess(variable)) {
         QTemporaryDir folder;
@@ -400,8 +506,8 @@ void tst_StepsAccess::insideAScaledScreen()
     QCOMPARE(shown->devicePixelRatio(), scale);
     QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
 
-    Searched searched({&Algorithms::knuth});
-    StepsDialog *dialog = stepsFrom(searched.probe.knuthResult());
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QString outside = outsideAvailableGeometry(dialog);
@@ -422,7 +528,7 @@ void tst_StepsAccess::insideAScaledScreen()
     // Round by Tab and back by Shift+Tab, each control comes into sight, its top at least.
     QVERIFY(activate(dialog));
     const QList<QWidget *> controls = tabbableControls(dialog);
-    QCOMPARE(controls.size(), controlsInOrder.size());
+    QCOMPARE(controls.size(), controlsOf(view, algorithm).size());
     controls.first()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), controls.first());
     QList<QWidget *> backward = controls;
@@ -474,6 +580,104 @@ void tst_StepsAccess::changingLabelsReadAsTheirText()
             QVERIFY(heard.at(0) != before.at(0));
             QVERIFY2(heard.at(1).startsWith(QStringLiteral("Step 2 of 36")), qPrintable(heard.at(1)));
         }
+    }
+}
+
+// Side by side, each lane's count and the lanes' summary read as their
+// text, and are heard anew at each comparison.
+void tst_StepsAccess::laneLabelsReadAsTheirText()
+{
+    Opened opened(StepsDialog::View::SideBySide, SearchAlgorithm::KnuthMorrisPratt);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    QStringList roles{QStringLiteral("Summary of the lanes"), QStringLiteral("Search traced")};
+    for (const SearchAlgorithm algorithm : allAlgorithms)
+        roles << QStringLiteral("%1's comparisons so far").arg(QLatin1String(namesOf(algorithm).title));
+    QStringList before;
+    for (int press = 0; press < 2; ++press) {
+        QStringList heard;
+        for (const QString &role : std::as_const(roles)) {
+            QLabel *label = described(dialog, role);
+            QVERIFY2(label && label->isVisible(), qPrintable(role));
+            QVERIFY(label->accessibleName().isEmpty());
+            const Spoken spoken = spokenOf(label);
+            QCOMPARE(spoken.name, label->text());
+            QCOMPARE(spoken.description, role);
+            QVERIFY2(!label->text().isEmpty(), qPrintable(role));
+            heard << spoken.name;
+        }
+        if (press == 0) {
+            QCOMPARE(heard.at(0), QStringLiteral("Comparison 1 of 61 — lanes ended: 0 of 5"));
+            QCOMPARE(heard.at(2), QStringLiteral("Naive\n1 comparison so far"));
+            before = heard;
+            QTest::keyClick(dialog, Qt::Key_Right);
+        } else {
+            QCOMPARE(heard.at(0), QStringLiteral("Comparison 2 of 61 — lanes ended: 0 of 5"));
+            for (int lane = 2; lane < roles.size(); ++lane)
+                QVERIFY2(heard.at(lane) != before.at(lane), qPrintable(heard.at(lane)));
+        }
+    }
+}
+
+// Side by side, the player's keys move the lanes wherever the focus is but
+// in a control that needs the key: a check box's Space ticks it, the
+// modulus's text field keeps the arrows, Home, End and Space, a button's
+// Space presses it.
+void tst_StepsAccess::keysInTheLanes_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("madeAfter"); // from 2 comparisons made; -1: the lanes are traced anew
+    QTest::addColumn<bool>("kept");
+    const QString lane = QStringLiteral("Lane of Boyer-Moore");
+    const QString modulus = QStringLiteral("Modulus q");
+    const QString next = QStringLiteral("Next comparison");
+    const QString view = QStringLiteral("View");
+    QTest::addRow("lane-right") << lane << int(Qt::Key_Right) << 3 << false;
+    QTest::addRow("lane-space") << lane << int(Qt::Key_Space) << -1 << true;
+    QTest::addRow("modulus-left") << modulus << int(Qt::Key_Left) << 2 << true;
+    QTest::addRow("modulus-home") << modulus << int(Qt::Key_Home) << 2 << true;
+    QTest::addRow("modulus-space") << modulus << int(Qt::Key_Space) << 2 << true;
+    QTest::addRow("next-space") << next << int(Qt::Key_Space) << 3 << true;
+    QTest::addRow("next-left") << next << int(Qt::Key_Left) << 1 << false;
+    QTest::addRow("view-right") << view << int(Qt::Key_Right) << 3 << false;
+}
+
+void tst_StepsAccess::keysInTheLanes()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, madeAfter);
+    QFETCH(bool, kept);
+    Opened opened(StepsDialog::View::SideBySide, SearchAlgorithm::KnuthMorrisPratt);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    QTest::keyClick(dialog, Qt::Key_Right);
+    QCOMPARE(dialog->lanesView()->comparisonsMade(), 2);
+    QWidget *focused = named(dialog, control);
+    QVERIFY(focused);
+    // A spin box takes the focus for its text field, which moves and types.
+    if (qobject_cast<QLineEdit *>(focused))
+        focused = focused->parentWidget();
+    focused->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    auto *field = qobject_cast<QSpinBox *>(focused) ? focused->findChild<QLineEdit *>() : nullptr;
+    auto *choice = qobject_cast<QCheckBox *>(focused);
+    if (field)
+        field->setCursorPosition(3);
+    const QString fieldBefore = field ? field->text() : QString();
+
+    QTest::keyClick(focused, Qt::Key(key));
+    if (madeAfter >= 0)
+        QCOMPARE(dialog->lanesView()->comparisonsMade(), madeAfter);
+    QVERIFY(!dialog->lanesView()->player().isPlaying());
+    if (choice) {
+        QCOMPARE(!choice->isChecked(), kept);
+    } else if (field) {
+        QCOMPARE(field->cursorPosition() != 3 || key == Qt::Key_Space, kept);
+        QCOMPARE(field->text(), fieldBefore); // nothing typed: a space is no digit
     }
 }
 

@@ -285,11 +285,12 @@ void tst_Compare::compareCsv()
     QCOMPARE(lines.size(), 1 + expected.size());
     QCOMPARE(lines.at(0), QStringLiteral("algorithm,matches,first_position,first_match_ns_median,"
                                          "first_match_ns_min,first_match_ns_max,total_ns_median,total_ns_min,"
-                                         "total_ns_max,comparisons,comparisons_per_character"));
+                                         "total_ns_max,comparisons,comparisons_per_character,hash_comparisons,"
+                                         "spurious_hits"));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const QStringList cells = lines.at(i + 1).split(QLatin1Char(','));
         const Expected &want = expected.at(i);
-        QCOMPARE(cells.size(), 11);
+        QCOMPARE(cells.size(), 13);
         QCOMPARE(cells.at(0), QString::fromLatin1(want.name));
         QCOMPARE(cells.at(1), QString::number(want.matches));
         QCOMPARE(cells.at(2), want.position == 0 ? QString() : QString::number(want.position));

@@ -349,7 +349,7 @@ void tst_GrowthCommand::csvEqualsUnit()
     QCOMPARE(lines.takeFirst(), QStringLiteral("growth,message_length,pattern_length,algorithm,pattern_count,"
                                                "comparisons,comparisons_per_character,matches,"
                                                "ns_per_character_typical,ns_per_character_lowest,"
-                                               "ns_per_character_highest,runs"));
+                                               "ns_per_character_highest,runs,hash_comparisons,spurious_hits"));
     const QList<PointFigures> unit = unitRun(run);
     qsizetype row = 0;
     const QRegularExpression plainDecimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
@@ -357,7 +357,7 @@ void tst_GrowthCommand::csvEqualsUnit()
         for (const AlgorithmGrowth &figures : point.algorithms) {
             QVERIFY2(row < lines.size(), "too few rows");
             const QStringList cells = lines.at(row++).split(QLatin1Char(','));
-            QCOMPARE(cells.size(), 12);
+            QCOMPARE(cells.size(), 14);
             QCOMPARE(cells.at(0), QLatin1String(programNameOf(run.growth)));
             QCOMPARE(cells.at(1), QString::number(point.point.messageLength));
             QCOMPARE(cells.at(2), QString::number(point.point.patternLength));
@@ -518,7 +518,7 @@ void tst_GrowthCommand::mistakes_data()
                                      << "--all goes with --compare or --trace: --growth always finds every match.";
     QTest::addRow("runs-with-growth") << onCase + QStringList{"--runs", "3"} << "--runs goes with --compare.";
     QTest::addRow("algorithm-with-growth") << onCase + QStringList{"--algorithm", "kmp"}
-                                           << "--algorithm goes with --trace.";
+                                           << "--algorithm goes with --trace: --growth takes --algorithms.";
     QTest::addRow("format-unknown") << onCase + QStringList{"--format", "xml"}
                                     << "--format takes text, csv or json, not 'xml'.";
     QTest::addRow("no-message") << growth << "--growth needs a message file, --message or --case.";

@@ -114,16 +114,19 @@ void TextTrace::end(const SearchTrace &traced)
     if (steps == 0) {
         out << wrappedProse(TraceWords::withoutSteps(traced)) << QStringLiteral("\n");
     }
-    if (traced.complete)
+    // Rabin-Karp's steps may be cut short by its hash comparisons alone.
+    if (traced.complete || held == traced.comparisons)
         out << QStringLiteral("Comparisons: %1, every one shown above\n").arg(traced.comparisons);
     else
         out << QStringLiteral("Comparisons: %1; the first %2 are shown above\n").arg(traced.comparisons).arg(held);
     // One hash comparison a step: the steps shown are the ones held.
     if (traced.algorithm == SearchAlgorithm::RabinKarp) {
-        out << (traced.complete ? QStringLiteral("Hash comparisons: %1, one an alignment").arg(traced.hashComparisons)
-                                : QStringLiteral("Hash comparisons: %1; the first %2 are shown above")
-                                      .arg(traced.hashComparisons)
-                                      .arg(steps))
+        out << (!traced.complete             ? QStringLiteral("Hash comparisons: %1; the first %2 are shown above")
+                                                   .arg(traced.hashComparisons)
+                                                   .arg(steps)
+                    : traced.hashComparisons > 0 ? QStringLiteral("Hash comparisons: %1, one an alignment")
+                                                       .arg(traced.hashComparisons)
+                                                 : QStringLiteral("Hash comparisons: 0"))
             << QStringLiteral("; spurious hits: %1\n").arg(traced.spuriousHits);
     }
     out << matchList(traced.matches) << QStringLiteral("\n\n");

@@ -11,15 +11,18 @@ section of docs/bench.md is written anew.
 
 import argparse
 import json
+import math
 import os
 import platform
 import sys
 
-OURS = ["naive", "kmp", "horspool"]
-TEXTBOOK = {"naive": "naive_textbook", "kmp": "kmp_textbook", "horspool": "horspool_textbook"}
-REFERENCES = ["std_search", "std_bmh", "std_bm", "u16_find", "qstring_indexof",
+OURS = ["naive", "kmp", "horspool", "boyer_moore", "rabin_karp"]
+TEXTBOOK = {"naive": "naive_textbook", "kmp": "kmp_textbook", "horspool": "horspool_textbook",
+            "boyer_moore": "boyer_moore_textbook", "rabin_karp": "rabin_karp_textbook"}
+REFERENCES = ["std_search", "std_bmh", "std_bm", "std_bm_u16", "u16_find", "qstring_indexof",
               "qbytearraymatcher", "memmem"]
-ALGORITHMS = {"naive": "naive", "kmp": "Knuth-Morris-Pratt", "horspool": "Horspool"}
+ALGORITHMS = {"naive": "naive", "kmp": "Knuth-Morris-Pratt", "horspool": "Horspool",
+              "boyer_moore": "Boyer-Moore", "rabin_karp": "Rabin-Karp"}
 CORPORA = ["english", "dna", "greek", "allA-ab", "allA-ba"]
 KINDS = ["absent", "present"]
 GOAL_CORPORA = ["english", "dna", "greek"]
@@ -32,7 +35,10 @@ GOALS = [("naive", "std_search", 1.0, None),
          ("kmp", "kmp_textbook", 3.0, [("english", "absent")]),
          ("horspool", "std_bmh", 1.0, None),
          ("horspool", "qbytearraymatcher", 1.0, None),
-         ("horspool", "horspool_textbook", 1.0, None)]
+         ("horspool", "horspool_textbook", 1.0, None),
+         ("boyer_moore", "std_bm", 1.0, None),
+         ("boyer_moore", "boyer_moore_textbook", 1.0, None),
+         ("rabin_karp", "rabin_karp_textbook", 1.0, None)]
 LOAD_GOAL = 4.0    # readFile at least this many times faster than QTextStream::readAll
 MEMORY_GOAL = 4.0  # at most this many bytes per message byte above the idle baseline
 NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -74,6 +80,23 @@ SPEED_DEVICES = [
      "2.9 times as long on Greek, 2.8 on English, 2.2 on DNA (naive and Knuth-Morris-Pratt, "
      "compared one at a time)",
      "-", "^(english|dna|greek)/(absent|present)/(naive|kmp)/"),
+    ("`delta2` (boyermoorescan.h)",
+     "Boyer-Moore's good-suffix table counted from the mismatched message position, as Boyer and "
+     "Moore's paper counts it (bmGs[i] + m - 1 - i), so that a mismatch moves the pattern's end to "
+     "that position plus the larger rule, two sums fewer on the scan's chain than Charras and Lecroq's "
+     "step from the alignment",
+     "English 18 %, Greek 18 %, DNA 14 %", "21 % (English, absent, m = 2)", "^english/absent/boyer_moore/2$"),
+    ("bmBc over every code unit (boyermoorescan.h)",
+     "Boyer-Moore's bad-character table with an entry of one byte for each of the 65,536 code units "
+     "(m <= 255), read with one load and no test, in place of 256 entries and a test for units "
+     "above 255 for patterns within Latin-1 (the Greek patterns are not)",
+     "English 8 %, DNA 4 %", "10 % (English, absent, m = 8)", "^english/absent/boyer_moore/8$"),
+    ("`MersenneResidues` (rabinkarpscan.h)",
+     "the rolling hash reduced modulo the default q = 2^31 - 1 by folding the bits above 31 back "
+     "onto the rest, in place of Barrett's reduction by a multiplication with 2^64 / q, which every "
+     "other q takes (both instead of the 64-bit division that the textbook version makes)",
+     "English 54 %, Greek 53 %, DNA 52 % (m = 2, 8, 32, 128)", "56 % (DNA, absent, m = 2)",
+     "^dna/absent/rabin_karp/2$"),
 ]
 # Tried beside those devices and left out, with what they earned.
 LEFT_OUT = [
@@ -85,6 +108,10 @@ LEFT_OUT = [
     "(`^greek/(absent|present)/horspool/(16|32|64|128)$`), since their scan is fast and their "
     "matches rare.",
     "The prefetch at matches alone instead of candidates: the units come too late, no gain.",
+    "Boyer-Moore's next alignment's last unit read ahead before this alignment is tested, as "
+    "Horspool's walk reads its byte: a mismatch at the last unit moves on by bmBc, but any other "
+    "outcome by more, so the read is wasted there; slower on every corpus in a short run (English, "
+    "absent, m = 8: 7 %).",
 ]
 
 
@@ -93,6 +120,7 @@ class Results:
         self.speeds = {}       # (corpus, kind, impl, m) -> GB/s
         self.ns = {}           # (corpus, kind, impl, m) -> ns per search
         self.comparisons = {}  # (corpus, kind, impl, m) -> (total, per message character)
+        self.hashes = {}       # (corpus, kind, impl, m) -> (hash comparisons, spurious hits): Rabin-Karp's
         self.extra = {}        # other benchmarks by name
         self.errors = {}       # benchmark name -> message
         self.context = None
@@ -128,6 +156,8 @@ def load(paths):
                 r.ns[key] = b["real_time"] * NS_PER_UNIT[b.get("time_unit", "ns")]
                 if "comparisons" in b:
                     r.comparisons[key] = (b["comparisons"], b["comparisons_per_char"])
+                if "hash_comparisons" in b:
+                    r.hashes[key] = (b["hash_comparisons"], b["spurious_hits"])
             else:
                 r.extra[parts[0] + "/" + parts[1]] = b
     return r
@@ -236,6 +266,78 @@ def fewest_not_fastest(r, corpus="english", kind="absent"):
     return [" ".join(out)]
 
 
+def ratios(r, ours, ref):
+    """ref's time over ours on every case of the goal corpora both ran: (ratio, corpus, kind, m)."""
+    found = []
+    for corpus in GOAL_CORPORA:
+        for kind in KINDS:
+            for m in r.lengths():
+                a = r.speeds.get((corpus, kind, ours, m))
+                b = r.speeds.get((corpus, kind, ref, m))
+                if a and b:
+                    found.append((a / b, corpus, kind, m))
+    return found
+
+
+def geometric_mean(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else None
+
+
+def boyer_moore_and_rabin_karp(r):
+    """The section on the two algorithms the window does not show."""
+    out = ["## Boyer-Moore and Rabin-Karp\n"]
+    out.append("`boyer_moore` and `rabin_karp` are the scans that `TimedSearches::boyerMoore` and "
+               "`TimedSearches::rabinKarp` time, on the UTF-16 text: Boyer-Moore as Charras and Lecroq give "
+               "it (bad character and good suffix, over whole code units), Rabin-Karp as Cormen et al. give "
+               "it (radix 65,536, the default modulus 2^31 - 1). Here their tables (bmBc, bmGs and delta2; "
+               "the pattern's hash and h) are made in the timed call, as the references make theirs; the "
+               "program makes them before its stopwatches start. `std_bm` is libstdc++'s "
+               "`std::boyer_moore_searcher`, the same algorithm, on the UTF-8 bytes with its 256-entry "
+               "table; `std_bm_u16` is the same searcher on the UTF-16 units, where libstdc++ keeps the "
+               "bad-character table of any character wider than a byte in a hash map.\n")
+    rows = []
+    for ours, ref in [("boyer_moore", "std_bm"), ("boyer_moore", "std_bm_u16"),
+                      ("boyer_moore", "boyer_moore_textbook"), ("rabin_karp", "rabin_karp_textbook")]:
+        found = ratios(r, ours, ref)
+        if not found:
+            continue
+        worst = min(found)
+        means = []
+        for corpus in GOAL_CORPORA:
+            mean = geometric_mean([x for x, c, _, _ in found if c == corpus])
+            if mean:
+                means.append(f"{corpus} {mean:.2f}")
+        rows.append(f"| {ours} against {ref} | {worst[0]:.2f} ({worst[1]}/{worst[2]}/{worst[3]}) | "
+                    + ", ".join(means) + f" | {len(found)} |")
+    if rows:
+        out.append("How many times as fast ours is, in this run:\n")
+        out.append("| search | worst ratio (case) | geometric mean by corpus | cases |")
+        out.append("|---|---|---|---|")
+        out.extend(rows)
+        out.append("")
+    lengths = r.lengths()
+    hashed = [(c, k) for c in CORPORA for k in KINDS
+              if any((c, k, "rabin_karp", m) in r.hashes for m in lengths)]
+    if hashed:
+        out.append("Rabin-Karp compares the window's hash with the pattern's once at every alignment, "
+                   "n - m + 1 times, and characters only where the two are equal: at a match, or at a "
+                   "spurious hit. Its spurious hits in all-instances mode, with the default modulus:\n")
+        out.append("| corpus | pattern | " + " | ".join(f"m={m}" for m in lengths) + " |")
+        out.append("|---|---|" + "---:|" * len(lengths))
+        for corpus, kind in hashed:
+            cells = []
+            for m in lengths:
+                h = r.hashes.get((corpus, kind, "rabin_karp", m))
+                cells.append("" if h is None else f"{int(h[1])}")
+            out.append(f"| {corpus} | {kind} | " + " | ".join(cells) + " |")
+        out.append("")
+        out.append("With radix 2^16 and q = 2^31 - 1, each d^k mod q is a power of two, 2^(16k mod 31), so "
+                   "a window's hash is the sum of its units each shifted by a few bits: windows whose units "
+                   "differ a little in neighbouring places hash alike far more often than one time in q, "
+                   "which the four-letter DNA text and four-letter patterns show; another modulus changes that.\n")
+    return out
+
+
 def speed_devices():
     """The hand-kept section on the scans' speed devices."""
     out = ["## Speed devices\n"]
@@ -256,7 +358,8 @@ def speed_devices():
     out.append("- Machine: one core of a 2.4 GHz AMD EPYC shared with other work, on which runs differ by "
                "up to 10-20 %. A Horspool device stays only where it earned 3 % or more in two sets of "
                "runs, one with an earlier form of the scan's loop and one with the present one: over a "
-               "whole corpus, or for the prefetch on the case it is for.")
+               "whole corpus, or for the prefetch on the case it is for. Boyer-Moore's and Rabin-Karp's "
+               "earned far more than that in one set of runs on the present loops.")
     out.append("- Method: `stringsearch-bench` on a build with the device and on one without, on one core, "
                "three repetitions each, with the filter in the device's row (its worst case; `UnitFinder`'s "
                "gives its corpora). A Horspool device's figures per corpus rerun with "
@@ -357,7 +460,7 @@ def write_markdown(r, path, growth=None):
     lengths = r.lengths()
     out = []
     out.append("# Benchmarks\n")
-    out.append("Throughput of the program's three searches beside their textbook versions and the "
+    out.append("Throughput of the program's five searches beside their textbook versions and the "
                "standard implementations, from one run of `bench/run` (all matches counted, "
                "overlapping ones included). Each case of the English, DNA and Greek corpora and of "
                "loading runs three times and counts by its median, since one run of a case on this kind "
@@ -370,7 +473,8 @@ def write_markdown(r, path, growth=None):
                "`memmem` read the UTF-8 bytes (the same bytes on the ASCII corpora). `horspool` and "
                "`horspool_textbook` are the part of `HORSPOOL` that its stopwatches time: the shift "
                "table and the scan, without the conversion made before them; `kmp` and `kmp_textbook` "
-               "build the failure table in the timed call.\n")
+               "build the failure table in the timed call. Boyer-Moore and Rabin-Karp, their textbook "
+               "versions and `std_bm_u16` read the UTF-16 text too (under Boyer-Moore and Rabin-Karp).\n")
     out.append("Every run checks each search's number of matches. Where a text has code units above "
                "255, units that differ can share their low byte: `horspool` and `horspool_textbook` "
                "confirm a byte match on the units, while `std_bmh` and `qbytearraymatcher` compare bytes "
@@ -439,11 +543,17 @@ def write_markdown(r, path, growth=None):
     out.append("The adversarial corpora must show each algorithm's signature: naive on `allA-ab` slowing "
                "in proportion to m (m comparisons at every alignment), Horspool on English gaining with m "
                "(its shifts grow with the pattern), Knuth-Morris-Pratt flat (at most two comparisons per "
-               "character, whatever m). In this run:\n")
+               "character, whatever m), Boyer-Moore gaining with m as Horspool does and, on `allA-ba`, "
+               "where Horspool compares the whole pattern at every alignment, its good suffix moving the "
+               "pattern on by m after each, and Rabin-Karp flat (one hash comparison an alignment, and no "
+               "character compared where no hash is the pattern's). In this run:\n")
     for label, corpus, kind, impl in [("naive on allA-ab", "allA-ab", "absent", "naive"),
                                       ("Horspool on English, absent", "english", "absent", "horspool"),
                                       ("Knuth-Morris-Pratt on allA-ab", "allA-ab", "absent", "kmp"),
-                                      ("Knuth-Morris-Pratt on English, absent", "english", "absent", "kmp")]:
+                                      ("Knuth-Morris-Pratt on English, absent", "english", "absent", "kmp"),
+                                      ("Boyer-Moore on English, absent", "english", "absent", "boyer_moore"),
+                                      ("Boyer-Moore on allA-ba", "allA-ba", "absent", "boyer_moore"),
+                                      ("Rabin-Karp on English, absent", "english", "absent", "rabin_karp")]:
         text = curve(r, corpus, kind, impl)
         if text:
             out.append(f"- {label}: {text}.")
@@ -462,6 +572,8 @@ def write_markdown(r, path, growth=None):
         out.extend(figures)
         out.append("")
 
+    out.extend(boyer_moore_and_rabin_karp(r))
+
     out.extend(speed_devices())
 
     if r.comparisons:
@@ -469,8 +581,10 @@ def write_markdown(r, path, growth=None):
         out.append("Pairs of characters compared, divided by the message length: the figure a textbook "
                    "would print, the same on every machine and the same for our search and its textbook "
                    "version (the tests and the fuzz target check that comparison for comparison). Code "
-                   "units for naive and Knuth-Morris-Pratt, bytes for Horspool plus its confirmation on "
-                   "code units where a text has units above 255.\n")
+                   "units for naive, Knuth-Morris-Pratt and Boyer-Moore, bytes for Horspool plus its "
+                   "confirmation on code units where a text has units above 255; for Rabin-Karp the "
+                   "characters it compares where the hashes are equal, its hash comparisons apart (under "
+                   "Boyer-Moore and Rabin-Karp).\n")
         out.append("| corpus | pattern | algorithm | " + " | ".join(f"m={m}" for m in lengths) + " |")
         out.append("|---|---|---|" + "---:|" * len(lengths))
         for corpus in CORPORA:
@@ -486,7 +600,7 @@ def write_markdown(r, path, growth=None):
         out.append("")
 
     out.append("## Throughput by corpus\n")
-    out.append("GB/s for every search; below it, for our three and their textbook versions, the time per "
+    out.append("GB/s for every search; below it, for ours and their textbook versions, the time per "
                "comparison in ns (the time of one search divided by the comparisons it makes). A search's "
                "time is its algorithm's comparisons, from the table above, times this figure: the "
                "comparisons are the algorithm's part, the same for a search and its textbook version; the "
@@ -537,15 +651,16 @@ def write_plot(r, path):
     columns = 2
     rows = (len(panels) + columns - 1) // columns
     fig, axes = plt.subplots(rows, columns, figsize=(12, 3.6 * rows), squeeze=False)
-    colours = plt.get_cmap("tab10")
+    ours_colours = plt.get_cmap("tab10")
+    reference_colours = plt.get_cmap("Dark2")
     # Ours solid and bold, each textbook version dotted in its colour, the
     # references dashed and thin.
     styles = {}
     for k, impl in enumerate(OURS):
-        styles[impl] = dict(color=colours(k), linewidth=2.4, linestyle="-", marker="o")
-        styles[TEXTBOOK[impl]] = dict(color=colours(k), linewidth=1.4, linestyle=":", marker="x")
+        styles[impl] = dict(color=ours_colours(k), linewidth=2.4, linestyle="-", marker="o")
+        styles[TEXTBOOK[impl]] = dict(color=ours_colours(k), linewidth=1.4, linestyle=":", marker="x")
     for k, impl in enumerate(REFERENCES):
-        styles[impl] = dict(color=colours((len(OURS) + k) % 10), linewidth=1.1, linestyle="--",
+        styles[impl] = dict(color=reference_colours(k % 8), linewidth=1.1, linestyle="--",
                             marker=".")
     for index, (corpus, kind) in enumerate(panels):
         ax = axes[index // columns][index % columns]
@@ -565,8 +680,8 @@ def write_plot(r, path):
     for index in range(len(panels), rows * columns):
         axes[index // columns][index % columns].axis("off")
     handles, labels = axes[0][0].get_legend_handles_labels()
-    fig.legend(handles, labels, loc="lower center", ncol=7, frameon=False)
-    fig.tight_layout(rect=(0, 0.05, 1, 1))
+    fig.legend(handles, labels, loc="lower center", ncol=6, frameon=False)
+    fig.tight_layout(rect=(0, 0.07, 1, 1))
     fig.savefig(path, dpi=90)
 
 

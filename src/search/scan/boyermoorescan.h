@@ -37,26 +37,20 @@
 
 namespace SearchKernels {
 
-// The tables of one pattern, and two speed devices, neither of which makes
-// or skips a comparison. Each figure is how much longer the scan takes
-// without the device: timed side by side on one core of a 2.4 GHz AMD EPYC
-// shared with other work (`boyer_moore` of bench/stringsearch_bench.cpp, the
-// median of three runs of each of the 42 cases of the English, DNA and Greek
-// corpora, given as the geometric mean over a corpus and the worst case;
-// g++ 12.2.0, Debian 12, -O3).
+// The tables of one pattern, with two speed devices, neither of which makes
+// or skips a comparison (their measurements, with the machine and the
+// benchmark filter that reruns each, are in docs/bench.md, "Speed devices"):
 // - bmBc holds whole code units, 65,536 entries, so that the scan reads an
 //   entry with one load and no test, whatever the message holds; of one
 //   byte each where every entry fits (m <= 255), so that a message of many
-//   letters keeps its entries in a few cache lines. A table of 256 entries
-//   for patterns within Latin-1, with a test for the units above 255, took
-//   English 8 %, DNA 4 % longer (Greek patterns are not Latin-1).
+//   letters keeps its entries in a few cache lines. Against 256 entries and
+//   a test for the units above 255: up to 10 % faster (English, m = 8).
 // - delta2 is bmGs counted from the mismatched message position rather than
 //   from the alignment, as Boyer and Moore's own paper counts it: delta2[i]
 //   = bmGs[i] + m - 1 - i, so that after a mismatch at message position k
 //   the pattern's end moves to k + max(delta2[i], bmBc[c]), which is the
 //   alignment's j + max(bmGs[i], bmBc[c] - m + 1 + i) with two sums fewer on
-//   the scan's chain. Without it (the alignment's step): English 18 %, DNA
-//   14 %, Greek 18 % longer, 9 % at least (DNA, present, m = 64).
+//   the scan's chain. Without it: up to 21 % longer (English, m = 2).
 struct BoyerMooreTables
 {
     // In one pass, as the timed search makes them before its stopwatches.

@@ -60,12 +60,8 @@ private:
 
 // x mod q for the default q = 2^31 - 1, a Mersenne prime: 2^31 is 1 modulo
 // q, so the bits above 31 fold back onto the rest; for x below 2^50, one
-// fold and one subtraction. With Barrett's reduction in its place the
-// default search took 52 % longer over the English, DNA and Greek corpora,
-// 38 % at least (DNA, present, m = 2), timed side by side on one core of a
-// 2.4 GHz AMD EPYC (`rabin_karp` of bench/stringsearch_bench.cpp, the
-// median of three runs of each case at m = 2, 8, 32, 128; g++ 12.2.0,
-// Debian 12, -O3).
+// fold and one subtraction. With Barrett's reduction in its place: up to
+// 56 % longer (DNA, m = 2); figures in docs/bench.md, "Speed devices".
 struct MersenneResidues
 {
     static constexpr quint64 q = 2147483647;

@@ -31,9 +31,9 @@ void CommandLine::addAlgorithmOptions()
                                         QStringLiteral("Q")));
 }
 
-// --algorithms outside --compare, --trace and --growth, or --algorithm
-// outside --trace: true, with the mistake. mode is the one asked for, or
-// empty for none.
+// --algorithm outside --trace, or --algorithms or --modulus outside
+// --compare, --trace and --growth: true, with the mistake. mode is the one
+// asked for ("compare", "growth"), or empty for none.
 bool CommandLine::algorithmOptionsMisplaced(const QString &mode)
 {
     if (mode != QLatin1String("trace") && parser.isSet(algorithmOption)) {

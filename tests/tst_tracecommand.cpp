@@ -10,10 +10,12 @@
 #include "filebytes.h"
 #include "memorylimit.h"
 #include "searchtrace.h"
+#include "tracetext.h"
 #include "tracewords.h"
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -514,11 +516,29 @@ void tst_TraceCommand::traceJsonPastTheLimit()
     QCOMPARE(rabinKarp.value("hash_comparisons").toInteger(-1), qint64(300000));
     QCOMPARE(rabinKarp.value("complete").toBool(true), false);
     QCOMPARE(rabinKarp.value("steps").toArray().size(), qsizetype(traceLimit));
-    const ProgramRun hashText = runProgram({"--trace", "--all", "--algorithm", "rabin-karp", path("bees.txt"),
-                                            "--pattern", "a"});
-    QVERIFY2(hashText.ended && hashText.status == 0, qPrintable(describe(hashText)));
-    QVERIFY(hashText.out.contains("\nComparisons: 0, every one shown above\n"
-                                  "Hash comparisons: 300000; the first 100000 are shown above; spurious hits: 0\n"));
+
+    // Its text says so, and that every character comparison (none) is shown:
+    // the text trace's own writer, on a limit of 50, which is the program's
+    // totals without 100 MB of steps to read through.
+    TracedTexts texts;
+    texts.message = QString(300, QLatin1Char('b'));
+    texts.pattern = QStringLiteral("a");
+    texts.mode = SearchMode::AllMatches;
+    QBuffer written;
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    TraceOutput out(written);
+    TextTrace writer(texts, out);
+    writer.start();
+    const SearchTrace cut = traceSearch(SearchAlgorithm::RabinKarp, texts.message, texts.pattern, texts.mode, writer,
+                                        nullptr, 50);
+    writer.end(cut);
+    writer.finish();
+    QVERIFY(out.flush());
+    const QByteArray drawn = written.data();
+    QVERIFY(drawn.contains("\nStep 50, alignment 50\n") && !drawn.contains("\nStep 51,"));
+    QVERIFY2(drawn.contains("\nComparisons: 0, every one shown above\n"
+                            "Hash comparisons: 300; the first 50 are shown above; spurious hits: 0\n"),
+             drawn.right(300).constData());
 }
 
 // The teacher's case of Cormen et al. with q = 13: the pattern's hash 12,

@@ -62,5 +62,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the SVG plugins that draw the window's icon only at run time, where
 # dpkg-shlibdeps cannot see them; the libraries it finds are added to these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# Qt Charts draws the growth window's charts: named here too, so that the
+# package says so whatever dpkg-shlibdeps makes of it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6charts6")
 include(CPack)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 
+// The program's entry (fixed): the command line first, then the window.
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(STRINGSEARCH_VERSION));

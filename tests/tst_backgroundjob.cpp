@@ -34,6 +34,7 @@ private slots:
     void resultComesThroughEventLoop();
     void stopJoinsAndDropsResult();
     void endedResultTakenAtOnce();
+    void askedToStopResultComes();
     void jobsOneAfterAnother();
     void destroyedWhileRunning();
 };
@@ -110,6 +111,27 @@ void tst_BackgroundJob::endedResultTakenAtOnce()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(received, QList<int>{5});
     QVERIFY(!job.deliverIfEnded());
+}
+
+// askToStop() raises the flag and returns before the work has heard it; the
+// work's result then comes in as any result does.
+void tst_BackgroundJob::askedToStopResultComes()
+{
+    BackgroundJob<int> job;
+    std::atomic<bool> mayHear{false};
+    QList<int> received;
+    QVERIFY(job.start(
+        [&](const std::atomic<bool> &stop) {
+            while (!mayHear.load())
+                std::this_thread::yield();
+            return stop.load() ? -1 : 1;
+        },
+        [&](int result) { received << result; }));
+    job.askToStop(); // returns though the work cannot hear it yet
+    QVERIFY(job.isRunning());
+    mayHear.store(true);
+    QTRY_COMPARE(received, QList<int>{-1});
+    QVERIFY(!job.isRunning());
 }
 
 // The next job starts from the previous one's hand-over, as the window's

@@ -230,6 +230,7 @@ void tst_FiguresWindow::opensAsItsOwnWindow()
         const QStringList offered = pickFromContextMenu(label, QStringLiteral("Show the figures"));
         QCOMPARE(offered, (QStringList{QStringLiteral("Show the steps\u2026\tCtrl+T"),
                                        QStringLiteral("Show the figures\u2026\tCtrl+F"),
+                                       QStringLiteral("How the cost grows\u2026\tCtrl+G"),
                                        QStringLiteral("Copy the figures")}));
     }
     FiguresWindow *figures = openFigures();

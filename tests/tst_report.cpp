@@ -63,12 +63,6 @@ void verifyExampleSavedNow(const QByteArray &saved)
     QCOMPARE(saved.mid(firstLineEnd), exampleReport.mid(exampleReport.indexOf(QLatin1Char('\n'))).toLatin1());
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 class tst_Report : public QObject

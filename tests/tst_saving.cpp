@@ -42,41 +42,6 @@ QByteArray reportBytes()
     return window.reportText(QTime(15, 7, 9)).toUtf8();
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Files may grow to `bytes` bytes at most while it lives; a write past that
-// fails with "File too large" instead of killing the process. Root is held
-// to this limit too, unlike to file permissions.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limited = old;
-        limited.rlim_cur = bytes;
-        ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool ok = false;
-
-private:
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-};
-
 // What one save showed: the warnings it raised and what it wrote to
 // standard error.
 struct SaveSeen

@@ -71,7 +71,8 @@ void tst_Steps::opensAsItsOwnWindow()
                                          : probe.boyerResult();
         const QStringList offered = pickFromContextMenu(label, QStringLiteral("Show the steps"));
         QCOMPARE(offered, (QStringList{QStringLiteral("Show the steps\u2026\tCtrl+T"),
-                                       QStringLiteral("Show the figures\u2026\tCtrl+F"), QStringLiteral("Copy the figures")}));
+                                       QStringLiteral("Show the figures\u2026\tCtrl+F"),
+                                       QStringLiteral("How the cost grows\u2026\tCtrl+G"), QStringLiteral("Copy the figures")}));
     }
     StepsDialog *dialog = openSteps();
     QVERIFY(dialog);
@@ -296,7 +297,7 @@ void tst_Steps::copyTheFigures()
     QWidget *button = probe.naiveButton();
     const QStringList offered = pickFromContextMenu(button, QStringLiteral("Copy the figures"), button->rect().center(),
                                                     QContextMenuEvent::Keyboard);
-    QCOMPARE(offered.size(), 3);
+    QCOMPARE(offered.size(), 4);
     QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("Comparisons\t61\t53\t24 (fewest)")),
              qPrintable(QGuiApplication::clipboard()->text()));
 }

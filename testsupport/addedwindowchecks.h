@@ -110,13 +110,15 @@ inline QList<QWidget *> inOnScreenOrder(const QList<QWidget *> &widgets, const Q
 }
 
 // Every control that Tab should reach: shown, enabled, taking the focus by
-// Tab; in on-screen order.
+// Tab; in on-screen order. A widget that hands its focus to a proxy is not
+// a stop of its own, as Qt's Tab skips it: a spin box's stop is its text
+// field.
 inline QList<QWidget *> tabbableControls(QWidget *window)
 {
     QList<QWidget *> controls;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->isVisibleTo(window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-            && widget->window() == window)
+            && !widget->focusProxy() && widget->window() == window)
             controls << widget;
     }
     return inOnScreenOrder(controls, window);

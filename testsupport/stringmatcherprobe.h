@@ -43,10 +43,12 @@ struct StringMatcherProbe
     const std::string &boyerBanner() const { return w.boyerBanner; }
 
     // What the tool tips show, by SearchAlgorithm, and whether the count or
-    // the repeats of the latest search still run
+    // the repeats of the latest search still run or wait their turn
     SearchFigures (&latestFigures())[3] { return w.latestFigures; }
-    bool countRunning() const { return w.countJob.isRunning(); }
-    bool repeatsRunning() const { return w.repeatJob.isRunning(); }
+    bool countRunning() const { return w.workQueue.stateOf(&w.countedAlgorithm) != WorkQueue::State::None; }
+    bool repeatsRunning() const { return w.workQueue.stateOf(&w.repeatedAlgorithm) != WorkQueue::State::None; }
+    // The queue of work beside the window, which the steps and growth windows share
+    WorkQueue &workQueue() { return w.workQueue; }
 
     QString &messageText() { return w.messageText; }
     QString &patternText() { return w.patternText; }

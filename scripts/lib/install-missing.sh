@@ -2,10 +2,12 @@
 # scripts/fuzz, scripts/package, tests/e2e/run.sh); not run on its own.
 
 # What building stringsearch and running its test suite need on Debian 12: the
-# tools, Qt and its SVG plugins (the window's icon), Google Benchmark, and the
-# fonts the window's heading falls back on.
-stringsearch_packages=(cmake ninja-build g++ qt6-base-dev libqt6svg6 libbenchmark-dev
-                       fonts-dejavu-core fonts-dejavu-extra)
+# tools, Qt and its SVG plugins (the window's icon), Qt Charts (the growth
+# window's charts; its CMake files need Qt's OpenGL ones, which Debian's
+# qt6-charts-dev does not bring) and Qt SVG (the charts saved as SVG), Google
+# Benchmark, and the fonts the window's heading falls back on.
+stringsearch_packages=(cmake ninja-build g++ qt6-base-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev
+                       qt6-svg-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra)
 
 # install_missing WHO PACKAGE...: installs with apt-get those of the packages
 # that this machine lacks, through sudo unless run as root, and says so,

@@ -88,6 +88,15 @@ public:
     // A job started whose result has not been handed over, nor stopped.
     bool isRunning() const { return worker.joinable(); }
 
+    // Raises the stop flag and returns at once: the work hears it at its next
+    // stop point, and its result comes in through done() as any result does.
+    // For work that may take long to hear it, where the GUI thread must not wait.
+    void askToStop()
+    {
+        if (worker.joinable())
+            stopFlag.store(true, std::memory_order_relaxed);
+    }
+
     // Raises the stop flag and joins: returns once the work has heard it
     // (within milliseconds for work that polls), and drops its result.
     void stop()

@@ -56,11 +56,14 @@ StringMatcher::StringMatcher(QWidget *)
 
 // The count and the repeats hold their own share of the texts; they only
 // have to stop. A count hears it within milliseconds, the repeats once the
-// run under way has ended.
+// run under way has ended. The added windows go first, and with them their
+// jobs; the queue outlives them.
 StringMatcher::~StringMatcher()
 {
-    countJob.stop();
-    repeatJob.stop();
+    workQueue.forget(&countedAlgorithm);
+    workQueue.forget(&repeatedAlgorithm);
+    growthWindow.reset();
+    stepsDialog.reset();
 }
 
 // Creation order is the focus and stacking order.
@@ -239,5 +242,7 @@ void StringMatcher::closeEvent(QCloseEvent *event)
     }
     if (figuresWindow)
         figuresWindow->close();
+    if (growthWindow)
+        growthWindow->close(); // which stops its run
     QWidget::closeEvent(event);
 }

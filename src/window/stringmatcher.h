@@ -1,14 +1,15 @@
 #ifndef STRINGMATCHER_H
 #define STRINGMATCHER_H
 
-#include "backgroundjob.h"
 #include "comparisoncounts.h"
 #include "figureswindow.h"
+#include "growthwindow.h"
 #include "matchlist.h"
 #include "searchalgorithm.h"
 #include "searchfigures.h"
 #include "stepsdialog.h"
 #include "typicaltimes.h"
+#include "workqueue.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -24,8 +25,11 @@ class QTime;
 class myTextEdit;
 
 // The one window of the program: two input boxes, three timed searches,
-// their results and a report of the latest figures.
-class StringMatcher : public QWidget
+// their results and a report of the latest figures. A declaration marked
+// "fixed" is the window's interface: other code, the tests and scripts know
+// it by that name, and it is kept as written (docs/architecture.md, "The
+// fixed interface").
+class StringMatcher : public QWidget // fixed
 {
 Q_OBJECT
 
@@ -34,47 +38,47 @@ public:
     // mouseExit(string) and resetText(string) match when connected.
     using string = std::string;
 
-    explicit StringMatcher(QWidget *parent = nullptr);
+    explicit StringMatcher(QWidget *parent = nullptr); // fixed
     ~StringMatcher() override;
 
     // The three timed searches; they read searchAll and leave their times in
     // the working values below.
-    MatchList NAIVE(QString message, QString pattern);
-    MatchList KNUTHMORRIS(QString message, QString pattern);
-    MatchList HORSPOOL(QString message, QString pattern);
+    MatchList NAIVE(QString message, QString pattern); // fixed
+    MatchList KNUTHMORRIS(QString message, QString pattern); // fixed
+    MatchList HORSPOOL(QString message, QString pattern); // fixed
     // Kept by the window's interface (HORSPOOL builds its own table); the text and its length go unused.
-    void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength,
+    void badSuffix(char *unusedText, int unusedLength, char *pattern, int patternLength, // fixed
                    int *table, int defaultCount);
 
     // Run one search over the stored texts, log it and show its result.
-    int Naive();
-    int KnuthMorrisPratt();
-    int BoyerMoore();
+    int Naive(); // fixed
+    int KnuthMorrisPratt(); // fixed
+    int BoyerMoore(); // fixed
 
-    void readFile(const QString &path, QString target);
-    void writeFile(const QString &path, const QString &text);
+    void readFile(const QString &path, QString target); // fixed
+    void writeFile(const QString &path, const QString &text); // fixed
     QString reportText(const QTime &producedAt) const;
 
 signals:
-    void searchingStarted();
-    void searchingEnded();
+    void searchingStarted(); // fixed
+    void searchingEnded(); // fixed
 
 public slots:
-    void resetText(string name);
-    void patternChange();
-    void messageChange();
-    int startBoyerSearch();
-    int startKnuthSearch();
-    int startNaiveSearch();
-    void setSaveFileLocation(); // a slot by the window's interface; nothing connects to it
-    void setOpenMessageFile();
-    void setOpenPatternFile();
-    void saveInformation();
+    void resetText(string name); // fixed
+    void patternChange(); // fixed
+    void messageChange(); // fixed
+    int startBoyerSearch(); // fixed
+    int startKnuthSearch(); // fixed
+    int startNaiveSearch(); // fixed
+    void setSaveFileLocation(); // a slot by the window's interface; nothing connects to it (fixed)
+    void setOpenMessageFile(); // fixed
+    void setOpenPatternFile(); // fixed
+    void saveInformation(); // fixed
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override; // fixed
+    void mouseReleaseEvent(QMouseEvent *event) override; // fixed
+    void paintEvent(QPaintEvent *event) override; // fixed
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -101,89 +105,90 @@ private:
     void stopWorker(const QString &reason);
     void showFigures();
     SearchMode searchMode() const { return searchAll ? SearchMode::AllMatches : SearchMode::FirstMatch; }
-    // The steps dialog, the figures window and the figures' context menu
-    // (stringmatcher_steps.cpp)
+    // The steps dialog, the figures and growth windows and the figures'
+    // context menu (stringmatcher_steps.cpp)
     void addShortcuts();
     void showSteps(SearchAlgorithm algorithm);
     void showFiguresWindow(SearchAlgorithm algorithm);
+    void showGrowthWindow();
     LatestSearch latestSearch(SearchAlgorithm algorithm) const;
     QString copiedFigures(QWidget *label) const;
 
     // Latest figures of each algorithm that found a match, by column:
     // 0 Knuth-Morris-Pratt, 1 Boyer-Moore-Horspool, 2 Naive
-    int timeTillMatch[3] = {0, 0, 0};
-    int matchPosition[3] = {0, 0, 0};
-    int matchesFound[3] = {0, 0, 0};
-    int totalTimeTaken[3] = {0, 0, 0};
+    int timeTillMatch[3] = {0, 0, 0}; // fixed
+    int matchPosition[3] = {0, 0, 0}; // fixed
+    int matchesFound[3] = {0, 0, 0}; // fixed
+    int totalTimeTaken[3] = {0, 0, 0}; // fixed
 
     // Paths chosen in the file dialogs
-    QString openFileName = QLatin1String("");
-    QString saveFileName;
+    QString openFileName = QLatin1String(""); // fixed
+    QString saveFileName; // fixed
 
     // Whether each input holds the user's own text
-    bool patternEdited = false;
-    bool messageEdited = false;
+    bool patternEdited = false; // fixed
+    bool messageEdited = false; // fixed
 
-    bool searchRunning = false; // re-entry guard of the search commands
+    bool searchRunning = false; // re-entry guard of the search commands (fixed)
 
     // Stopwatches of the searches
-    QElapsedTimer knuthFirstTimer;
-    QElapsedTimer knuthTotalTimer;
-    QElapsedTimer boyerFirstTimer;
-    QElapsedTimer boyerTotalTimer;
-    QElapsedTimer naiveFirstTimer;
-    QElapsedTimer naiveTotalTimer;
+    QElapsedTimer knuthFirstTimer; // fixed
+    QElapsedTimer knuthTotalTimer; // fixed
+    QElapsedTimer boyerFirstTimer; // fixed
+    QElapsedTimer boyerTotalTimer; // fixed
+    QElapsedTimer naiveFirstTimer; // fixed
+    QElapsedTimer naiveTotalTimer; // fixed
 
     // Milliseconds a search leaves for its presenter; 0 between searches
-    int knuthFirstMs = 0;
-    int knuthTotalMs = 0;
-    int boyerFirstMs = 0;
-    int boyerTotalMs = 0;
-    int naiveFirstMs = 0;
-    int naiveTotalMs = 0;
+    int knuthFirstMs = 0; // fixed
+    int knuthTotalMs = 0; // fixed
+    int boyerFirstMs = 0; // fixed
+    int boyerTotalMs = 0; // fixed
+    int naiveFirstMs = 0; // fixed
+    int naiveTotalMs = 0; // fixed
 
     // Separators opening each search's console log
-    std::string naiveBanner;
-    std::string knuthBanner;
-    std::string boyerBanner;
+    std::string naiveBanner; // fixed
+    std::string knuthBanner; // fixed
+    std::string boyerBanner; // fixed
 
     // The texts the searches run over
-    QString messageText = QStringLiteral(" ");
-    QString patternText = QStringLiteral(" ");
+    QString messageText = QStringLiteral(" "); // fixed
+    QString patternText = QStringLiteral(" "); // fixed
     // The name of the file each was loaded from; empty where typed
     QString messageFrom;
     QString patternFrom;
 
-    QPushButton *boyerButton = nullptr;
-    QPushButton *knuthButton = nullptr;
-    QPushButton *naiveButton = nullptr;
-    QPushButton *saveButton = nullptr;
+    QPushButton *boyerButton = nullptr; // fixed
+    QPushButton *knuthButton = nullptr; // fixed
+    QPushButton *naiveButton = nullptr; // fixed
+    QPushButton *saveButton = nullptr; // fixed
 
     // Which algorithms have run at least once
-    bool boyerDone = false;
-    bool naiveDone = false;
-    bool knuthDone = false;
+    bool boyerDone = false; // fixed
+    bool naiveDone = false; // fixed
+    bool knuthDone = false; // fixed
 
-    QLabel *introLabel = nullptr;
-    QLabel *resultsLabel = nullptr;
-    QLabel *boyerHeading = nullptr;
-    QLabel *knuthHeading = nullptr;
-    QLabel *naiveHeading = nullptr;
-    QLabel *naiveResult = nullptr;
-    QLabel *knuthResult = nullptr;
-    QLabel *boyerResult = nullptr;
-    QLabel *patternLabel = nullptr;
-    QLabel *messageLabel = nullptr;
+    QLabel *introLabel = nullptr; // fixed
+    QLabel *resultsLabel = nullptr; // fixed
+    QLabel *boyerHeading = nullptr; // fixed
+    QLabel *knuthHeading = nullptr; // fixed
+    QLabel *naiveHeading = nullptr; // fixed
+    QLabel *naiveResult = nullptr; // fixed
+    QLabel *knuthResult = nullptr; // fixed
+    QLabel *boyerResult = nullptr; // fixed
+    QLabel *patternLabel = nullptr; // fixed
+    QLabel *messageLabel = nullptr; // fixed
 
-    myTextEdit *messageBox = nullptr;
-    myTextEdit *patternBox = nullptr;
+    myTextEdit *messageBox = nullptr; // fixed
+    myTextEdit *patternBox = nullptr; // fixed
 
-    QPushButton *patternBrowse = nullptr;
-    QPushButton *messageBrowse = nullptr;
+    QPushButton *patternBrowse = nullptr; // fixed
+    QPushButton *messageBrowse = nullptr; // fixed
 
-    QCheckBox *searchAllBox = nullptr;
+    QCheckBox *searchAllBox = nullptr; // fixed
 
-    bool searchAll = false; // the check box as the latest command found it
+    bool searchAll = false; // the check box as the latest command found it (fixed)
 
     // Exact readings of each algorithm's stopwatches in its latest search, by
     // SearchAlgorithm, for the window's three alone (inWindow); -1 where not taken
@@ -199,12 +204,13 @@ private:
     SearchFigures latestFigures[3];
     quint64 textsVersion = 0; // goes up with every change of either text
 
-    // The work beside the window, of the latest search only: its comparison
-    // count, then its repeats for the typical times; at most one of the two
-    // runs at a time
-    BackgroundJob<ComparisonTally> countJob;
+    // The work beside the window, one job at a time: the latest search's
+    // comparison count, then its repeats for the typical times (the queue's
+    // jobs of two owners, named by the two members below), the steps
+    // window's traces and the growth runs. Made before the windows that use
+    // it, so that it outlives them.
+    WorkQueue workQueue;
     SearchAlgorithm countedAlgorithm = SearchAlgorithm::Naive;
-    BackgroundJob<RepeatedTimes> repeatJob;
     SearchAlgorithm repeatedAlgorithm = SearchAlgorithm::Naive;
     // How often the repeats run: one untimed warm-up, then runs until they
     // have taken 100 ms or made 1,001 runs, at least 5; a search whose one
@@ -228,6 +234,9 @@ private:
     // "Show the figures…" (Ctrl+F): a window of its own, made when first
     // asked for, told of every change of the figures
     std::unique_ptr<FiguresWindow> figuresWindow;
+    // "How the cost grows…" (Ctrl+G): a window of its own, made when first
+    // asked for, that measures on the queue
+    std::unique_ptr<GrowthWindow> growthWindow;
 };
 
 #endif // STRINGMATCHER_H

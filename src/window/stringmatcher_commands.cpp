@@ -173,11 +173,15 @@ void writeLatin1(std::ostream &out, const QString &text)
 // then returns 0.
 int StringMatcher::present(const SearchFamily &family)
 {
-    // A count or repeats left running would share the processor and its
-    // memory with the timed search.
+    // A count, repeats or a trace left running would share the processor
+    // and its memory with the timed search: they stop, and a growth run
+    // stops where it is, to go on once the search's own count and repeats
+    // are in. Nothing starts beside the search until the hold ends, after
+    // the search has asked for its count and the steps window for its trace.
     stopWorker(tr("a newer search came first"));
     if (stepsDialog)
         stepsDialog->stopTracing(tr("a newer search came first"));
+    const WorkQueue::Hold nothingBeside = workQueue.hold();
     latestAlgorithm = family.algorithm;
     int &firstMs = this->*family.firstMs;
     int &totalMs = this->*family.totalMs;

@@ -50,25 +50,35 @@ void StringMatcher::keepFigures(SearchAlgorithm algorithm, const MatchList &matc
 
 // Counts on a copy of the texts that shares their characters: the job owns
 // a reference of its own, so a new text in the window changes nothing it
-// reads.
+// reads. The count comes first in the queue, before any growth run.
 void StringMatcher::startCount(SearchAlgorithm algorithm)
 {
     Q_ASSERT(inWindow(algorithm)); // the presenters' own three
     SearchFigures &figures = latestFigures[int(algorithm)];
     figures.count = SearchFigures::Count::Counting;
     countedAlgorithm = algorithm;
-    const bool started = countJob.start(
+    workQueue.add<ComparisonTally>(
+        &countedAlgorithm,
         [algorithm, message = messageText, pattern = patternText, mode = searchMode()](
             const std::atomic<bool> &stop) { return countComparisons(algorithm, message, pattern, mode, &stop); },
-        [this](const ComparisonTally &tally) {
-            takeCount(tally);
-            startRepeats(countedAlgorithm);
+        [this](std::optional<ComparisonTally> tally, const WorkQueue::Ending &ending) {
+            if (tally) {
+                takeCount(*tally);
+                startRepeats(countedAlgorithm);
+                return;
+            }
+            SearchFigures &counted = latestFigures[int(countedAlgorithm)];
+            counted.count = SearchFigures::Count::NotCounted;
+            counted.notCounted = ending.reason;
+            if (ending.how == WorkQueue::Ending::How::NotStarted) {
+                startRepeats(countedAlgorithm); // the times need no count
+                return;
+            }
+            // Stopped: its repeats are stopped with it.
+            counted.repeats = SearchFigures::Repeats::NotTimed;
+            counted.notTimed = ending.reason;
+            showFigures();
         });
-    if (!started) {
-        figures.count = SearchFigures::Count::NotCounted;
-        figures.notCounted = tr("not enough memory");
-        startRepeats(algorithm);
-    }
 }
 
 void StringMatcher::takeCount(const ComparisonTally &tally)
@@ -117,14 +127,20 @@ void StringMatcher::startRepeats(SearchAlgorithm algorithm)
     }
     figures.repeats = SearchFigures::Repeats::Repeating;
     repeatedAlgorithm = algorithm;
-    const bool started = repeatJob.start(
+    workQueue.add<RepeatedTimes>(
+        &repeatedAlgorithm,
         [algorithm, message = messageText, pattern = patternText, mode = figures.mode, rule = repeats.rule](
             const std::atomic<bool> &stop) { return repeatSearch(algorithm, message, pattern, mode, rule, &stop); },
-        [this](const RepeatedTimes &times) { takeRepeats(times); });
-    if (!started) {
-        figures.repeats = SearchFigures::Repeats::NotTimed;
-        figures.notTimed = tr("not enough memory");
-    }
+        [this](std::optional<RepeatedTimes> times, const WorkQueue::Ending &ending) {
+            if (times) {
+                takeRepeats(*times);
+                return;
+            }
+            SearchFigures &repeated = latestFigures[int(repeatedAlgorithm)];
+            repeated.repeats = SearchFigures::Repeats::NotTimed;
+            repeated.notTimed = ending.reason;
+            showFigures();
+        });
     showFigures();
 }
 
@@ -150,32 +166,22 @@ void StringMatcher::takeRepeats(const RepeatedTimes &times)
     showFigures();
 }
 
-// Stops the running count or repeats, if any, and leaves them out of their
-// search's figures; returns once nothing runs beside the window. A count or
-// repeats that have ended but not yet come in through the event loop are
-// still their own search's, and are taken; a count taken so starts no
-// repeats. A count hears the stop within milliseconds, the repeats when the
-// run under way has ended (a run is a timed search, which reads no flag).
+// Stops the count or repeats, running or waiting, and leaves them out of
+// their search's figures, the reason said there; returns once neither runs
+// beside the window. A count or repeats that have ended but not yet come in
+// through the event loop are still their own search's, and are taken; a
+// count taken so starts no repeats. A count hears the stop within
+// milliseconds, the repeats when the run under way has ended (a run is a
+// timed search, which reads no flag).
 void StringMatcher::stopWorker(const QString &reason)
 {
     stoppingWorker = true;
     stopReason = reason;
-    if (countJob.isRunning() && !countJob.deliverIfEnded()) {
-        countJob.stop(); // no result reaches the window from here on
-        SearchFigures &figures = latestFigures[int(countedAlgorithm)];
-        figures.count = SearchFigures::Count::NotCounted;
-        figures.notCounted = reason;
-        figures.repeats = SearchFigures::Repeats::NotTimed;
-        figures.notTimed = reason;
-        showFigures();
-    }
-    if (repeatJob.isRunning() && !repeatJob.deliverIfEnded()) {
-        repeatJob.stop();
-        SearchFigures &figures = latestFigures[int(repeatedAlgorithm)];
-        figures.repeats = SearchFigures::Repeats::NotTimed;
-        figures.notTimed = reason;
-        showFigures();
-    }
+    if (workQueue.stateOf(&countedAlgorithm) == WorkQueue::State::Running
+        || workQueue.stateOf(&repeatedAlgorithm) == WorkQueue::State::Running)
+        workQueue.deliverIfEnded();
+    workQueue.stop(&countedAlgorithm, reason);
+    workQueue.stop(&repeatedAlgorithm, reason);
     stoppingWorker = false;
 }
 

@@ -1,7 +1,8 @@
-// The way to each search's steps and figures: a context menu on each result
-// label and on "Results" with "Show the steps…", "Show the figures…" and
-// "Copy the figures", and Ctrl+T and Ctrl+F. The steps dialog and the
-// figures window are windows of their own, not among the window's widgets;
+// The way to each search's steps and figures and to how the cost grows: a
+// context menu on each result label and on "Results" with "Show the
+// steps…", "Show the figures…", "How the cost grows…" and "Copy the
+// figures", and Ctrl+T, Ctrl+F and Ctrl+G. The steps dialog and the figures
+// and growth windows are windows of their own, not among the window's widgets;
 // the steps dialog traces the latest search of an algorithm while its texts
 // are the window's.
 
@@ -57,6 +58,8 @@ void StringMatcher::addShortcuts()
     connect(showStepsKey, &QShortcut::activated, this, [this] { showSteps(latestAlgorithm); });
     auto *showFiguresKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(showFiguresKey, &QShortcut::activated, this, [this] { showFiguresWindow(latestAlgorithm); });
+    auto *showGrowthKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(showGrowthKey, &QShortcut::activated, this, [this] { showGrowthWindow(); });
 }
 
 // Labels take no context menu of their own, so a right click on one comes
@@ -81,12 +84,15 @@ void StringMatcher::contextMenuEvent(QContextMenuEvent *event)
     menu.setAccessibleName(QStringLiteral("Figures"));
     QAction *steps = menu.addAction(tr("Show the steps\u2026") + QStringLiteral("\tCtrl+T"));
     QAction *figures = menu.addAction(tr("Show the figures\u2026") + QStringLiteral("\tCtrl+F"));
+    QAction *growth = menu.addAction(tr("How the cost grows\u2026") + QStringLiteral("\tCtrl+G"));
     QAction *copy = menu.addAction(tr("Copy the figures"));
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == steps)
         showSteps(algorithm);
     else if (chosen == figures)
         showFiguresWindow(algorithm);
+    else if (chosen == growth)
+        showGrowthWindow();
     else if (chosen == copy)
         QGuiApplication::clipboard()->setText(copiedFigures(under));
     event->accept();
@@ -111,7 +117,8 @@ void StringMatcher::showSteps(SearchAlgorithm algorithm)
         const QList<StepsDialog::Offered> offered = {{SearchAlgorithm::Naive, naiveHeading->text()},
                                                      {SearchAlgorithm::KnuthMorrisPratt, knuthHeading->text()},
                                                      {SearchAlgorithm::Horspool, boyerHeading->text()}};
-        stepsDialog = std::make_unique<StepsDialog>(offered, [this](SearchAlgorithm which) { return latestSearch(which); });
+        stepsDialog = std::make_unique<StepsDialog>(
+            offered, [this](SearchAlgorithm which) { return latestSearch(which); }, workQueue);
     }
     stepsDialog->show();
     stepsDialog->showSearch(algorithm);
@@ -127,6 +134,17 @@ void StringMatcher::showFiguresWindow(SearchAlgorithm algorithm)
         figuresWindow->showFigures(latestFigures);
     }
     figuresWindow->showAt(algorithm, this);
+}
+
+// The growth window measures the texts the boxes hold as its Start is
+// pressed, copies that share their characters.
+void StringMatcher::showGrowthWindow()
+{
+    if (!growthWindow)
+        growthWindow = std::make_unique<GrowthWindow>(workQueue, [this] {
+            return GrowthWindow::BoxTexts{messageText, patternText};
+        });
+    growthWindow->showNear(this);
 }
 
 // The texts of an algorithm's latest search are the window's own as long as

@@ -18,8 +18,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
-StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latest)
-    : QDialog(nullptr), offered(algorithms), source(std::move(latest))
+StepsDialog::StepsDialog(const QList<Offered> &algorithms, Source latest, WorkQueue &work)
+    : QDialog(nullptr), offered(algorithms), source(std::move(latest)), traces(work)
 {
     // A window of its own that never keeps the program running by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -122,11 +122,9 @@ void StepsDialog::lookUp()
 void StepsDialog::startTrace(const TracedSearch &search)
 {
     showNothing(tr("Tracing the latest %1 search\u2026").arg(nameOf(search.algorithm)));
-    const bool started = traces.trace(search, [this](JobOutcome outcome, TraceCache::Traced traced) {
+    traces.trace(search, [this](JobOutcome outcome, TraceCache::Traced traced) {
         takeTrace(outcome, std::move(traced));
     });
-    if (!started)
-        showNothing(tr("The steps cannot be traced: not enough memory."));
 }
 
 void StepsDialog::takeTrace(JobOutcome outcome, TraceCache::Traced traced)

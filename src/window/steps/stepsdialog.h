@@ -46,8 +46,9 @@ public:
     };
 
     // offered: the algorithms, in the picker's order; source tells the
-    // latest search of each. A window of its own: made without a parent.
-    StepsDialog(const QList<Offered> &offered, Source source);
+    // latest search of each; work makes the traces, one job at a time with
+    // the main window's other work. A window of its own: made without a parent.
+    StepsDialog(const QList<Offered> &offered, Source source, WorkQueue &work);
     ~StepsDialog() override;
 
     // Shows the latest search of algorithm, traced where it is not yet.

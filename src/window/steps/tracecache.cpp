@@ -10,15 +10,17 @@ TraceCache::Traced TraceCache::finished(const TracedSearch &search) const
     return found->second;
 }
 
-bool TraceCache::trace(TracedSearch search, Done done)
+void TraceCache::trace(TracedSearch search, Done done)
 {
+    stop();
     // The work gets the texts alone, implicitly shared copies made here on
     // the GUI thread; the record stays with the callback on this thread.
     const SearchAlgorithm algorithm = search.algorithm;
     const SearchMode mode = search.mode;
     const QString message = search.message;
     const QString pattern = search.pattern;
-    return job.start(
+    work.add<SearchTrace>(
+        this,
         [algorithm, mode, message, pattern](const std::atomic<bool> &stop) {
             try {
                 return traceSearch(algorithm, message, pattern, mode, &stop);
@@ -28,12 +30,18 @@ bool TraceCache::trace(TracedSearch search, Done done)
                 return none;
             }
         },
-        [this, search = std::move(search), done = std::move(done)](SearchTrace traced) mutable {
-            if (traced.outcome != JobOutcome::Finished) {
-                done(traced.outcome, nullptr);
+        [this, search = std::move(search), done = std::move(done)](std::optional<SearchTrace> traced,
+                                                                   const WorkQueue::Ending &ending) mutable {
+            if (!traced) {
+                done(ending.how == WorkQueue::Ending::How::NotStarted ? JobOutcome::OutOfMemory : JobOutcome::Stopped,
+                     nullptr);
                 return;
             }
-            search.trace = std::move(traced);
+            if (traced->outcome != JobOutcome::Finished) {
+                done(traced->outcome, nullptr);
+                return;
+            }
+            search.trace = std::move(*traced);
             Traced record;
             try {
                 record = std::make_shared<const TracedSearch>(std::move(search));

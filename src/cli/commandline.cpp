@@ -15,8 +15,8 @@ namespace {
 // Options that QGuiApplication, QApplication and the X11 platform take from
 // the command line themselves when the window starts (-style fusion,
 // -platform offscreen, ...), each with one dash or two. They are left to
-// them, not refused as unknown, so that the window takes them as it always
-// has.
+// them, not refused as unknown, so that the window takes them as Qt
+// programs do.
 const QStringList toolkitOptionsWithValue = {
     QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
     QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),

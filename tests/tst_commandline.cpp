@@ -96,7 +96,7 @@ void tst_CommandLine::helpAndVersion()
              qPrintable(out));
     for (const char *option : {"-h, --help", "-v, --version", "--compare", "--all", "--runs <N>",
                                "--format <FORMAT>", "--pattern <TEXT>", "--trace", "--message <TEXT>",
-                               "--algorithm <NAME>", "--growth <pattern|message>", "--patterns <K>",
+                               "--algorithm <NAME>", "--algorithms <LIST>", "--modulus <Q>", "--growth <pattern|message>", "--patterns <K>",
                                "--lengths <L,L,...>", "--seed <S>", "--counts-only", "--case <NAME>",
                                "--length <N>", "--pattern-length <M>", "MESSAGE-FILE", "PATTERN-FILE"})
         QVERIFY2(out.contains(QLatin1String(option)), option);
@@ -190,11 +190,80 @@ void tst_CommandLine::mistakes_data()
     QTest::newRow("runs-with-trace") << QStringList{"--trace", "--runs", "3", "a.txt", "b.txt"}
                                      << "--runs goes with --compare.";
     QTest::newRow("algorithm-with-compare") << QStringList{"--compare", "--algorithm", "kmp", "a.txt", "b.txt"}
-                                            << "--algorithm goes with --trace.";
+                                            << "--algorithm goes with --trace: --compare takes --algorithms.";
+    QTest::newRow("algorithm-without-trace") << QStringList{"--algorithm", "kmp", "a.txt"}
+                                             << "--algorithm goes with --trace.";
     QTest::newRow("compare-and-trace") << QStringList{"--compare", "--trace", "a.txt", "b.txt"}
                                        << "--compare and --trace go one at a time.";
     QTest::newRow("trace-algorithm-unknown") << QStringList{"--trace", "--algorithm", "bm", "a.txt", "b.txt"}
-                                             << "--algorithm takes naive, kmp or horspool, not 'bm'.";
+                                             << "--algorithm takes naive, knuth-morris-pratt (or kmp), horspool, "
+                                                "boyer-moore or rabin-karp, not 'bm'.";
+    QTest::newRow("trace-algorithm-all") << QStringList{"--trace", "--algorithm", "all", "a.txt", "b.txt"}
+                                         << "--algorithm takes naive, knuth-morris-pratt (or kmp), horspool, "
+                                            "boyer-moore or rabin-karp, not 'all'.";
+    QTest::newRow("trace-algorithm-and-list") << QStringList{"--trace", "--algorithm", "kmp", "--algorithms", "naive",
+                                                             "a.txt", "b.txt"}
+                                              << "--algorithm and --algorithms go one at a time.";
+    // A list: names known, none empty, none twice, "all" alone; the same on
+    // all three that take one.
+    for (const char *mode : {"--compare", "--trace"}) {
+        const char *tag = mode + 2;
+        const auto listed = [mode](const char *list) {
+            return QStringList{mode, "--algorithms", list, "a.txt", "b.txt"};
+        };
+        QTest::addRow("%s-algorithms-unknown", tag)
+            << listed("naive,bm") << "--algorithms takes all, or names separated by commas from naive, "
+                                     "knuth-morris-pratt (or kmp), horspool, boyer-moore and rabin-karp, not 'bm'.";
+        QTest::addRow("%s-algorithms-capitals", tag)
+            << listed("Naive") << "--algorithms takes all, or names separated by commas from naive, "
+                                  "knuth-morris-pratt (or kmp), horspool, boyer-moore and rabin-karp, not 'Naive'.";
+        QTest::addRow("%s-algorithms-empty-item", tag)
+            << listed("naive,,kmp") << "--algorithms takes names separated by commas, not 'naive,,kmp': it has an "
+                                       "empty name.";
+        QTest::addRow("%s-algorithms-trailing-comma", tag)
+            << listed("naive,") << "--algorithms takes names separated by commas, not 'naive,': it has an empty name.";
+        QTest::addRow("%s-algorithms-empty", tag)
+            << listed("") << "--algorithms takes names separated by commas, not '': it has an empty name.";
+        QTest::addRow("%s-algorithms-repeated", tag)
+            << listed("horspool,naive,horspool") << "--algorithms names horspool twice: 'horspool,naive,horspool'.";
+        // The short name and the long one are the same algorithm.
+        QTest::addRow("%s-algorithms-same-twice", tag)
+            << listed("kmp,knuth-morris-pratt")
+            << "--algorithms names knuth-morris-pratt twice: 'kmp,knuth-morris-pratt'.";
+        QTest::addRow("%s-algorithms-all-and-more", tag)
+            << listed("all,naive") << "--algorithms takes all alone, not 'all,naive'.";
+        QTest::addRow("%s-algorithms-all-twice", tag)
+            << listed("all,all") << "--algorithms takes all alone, not 'all,all'.";
+    }
+    QTest::newRow("algorithms-without-mode") << QStringList{"--algorithms", "all", "a.txt"}
+                                             << "--algorithms goes with --compare, --trace or --growth.";
+    // The modulus: a whole number from 2 to 2^31 - 1, for Rabin-Karp alone.
+    const auto modulus = [](const char *value) {
+        return QStringList{"--compare", "--algorithms", "rabin-karp", "--modulus", value, "a.txt", "b.txt"};
+    };
+    const QString range = QStringLiteral("--modulus takes a whole number from 2 to 2147483647, not '%1'.");
+    QTest::newRow("modulus-zero") << modulus("0") << range.arg("0");
+    QTest::newRow("modulus-one") << modulus("1") << range.arg("1");
+    QTest::newRow("modulus-2-to-the-31") << modulus("2147483648") << range.arg("2147483648");
+    QTest::newRow("modulus-huge") << modulus("99999999999999999999") << range.arg("99999999999999999999");
+    QTest::newRow("modulus-negative") << modulus("-13") << range.arg("-13");
+    QTest::newRow("modulus-signed") << modulus("+13") << range.arg("+13");
+    QTest::newRow("modulus-word") << modulus("thirteen") << range.arg("thirteen");
+    QTest::newRow("modulus-decimal") << modulus("13.0") << range.arg("13.0");
+    QTest::newRow("modulus-spaced") << modulus(" 13") << range.arg(" 13");
+    QTest::newRow("modulus-empty") << modulus("") << range.arg("");
+    QTest::newRow("modulus-missing") << QStringList{"--compare", "a.txt", "b.txt", "--modulus"}
+                                     << "Missing value after '--modulus'.";
+    QTest::newRow("modulus-without-rabin-karp") << QStringList{"--compare", "--modulus", "13", "a.txt", "b.txt"}
+                                                << "--modulus is Rabin-Karp's: it goes with rabin-karp in --algorithms.";
+    QTest::newRow("modulus-other-algorithms")
+        << QStringList{"--compare", "--algorithms", "naive,kmp", "--modulus", "13", "a.txt", "b.txt"}
+        << "--modulus is Rabin-Karp's: it goes with rabin-karp in --algorithms.";
+    QTest::newRow("modulus-trace-other-algorithm")
+        << QStringList{"--trace", "--algorithm", "boyer-moore", "--modulus", "13", "a.txt", "b.txt"}
+        << "--modulus is Rabin-Karp's: it goes with --algorithm rabin-karp, or with rabin-karp in --algorithms.";
+    QTest::newRow("modulus-without-mode") << QStringList{"--modulus", "13", "a.txt"}
+                                          << "--modulus goes with --compare, --trace or --growth.";
     QTest::newRow("trace-format-csv") << QStringList{"--trace", "--format", "csv", "a.txt", "b.txt"}
                                       << "--format takes text or json with --trace, not 'csv'.";
     QTest::newRow("trace-nothing") << QStringList{"--trace"} << "--trace needs a message file or --message.";

@@ -28,13 +28,25 @@ struct ClosedForm
 {
     qint64 comparisons;
     qint64 matches;
+    std::optional<qint64> hashComparisons = std::nullopt; // Rabin-Karp's alone
 };
 
+// Rabin-Karp with the default modulus q = 2^31 - 1, radix d = 2^16: a
+// window of a's and the pattern differ by ('a' - 'b') on a-then-b and by
+// d^(m-1) ('b' - 'a') on b-then-a, neither a multiple of the prime q, so
+// their hashes differ at every alignment and it compares no character.
 ClosedForm closedForm(Kind kind, SearchAlgorithm algorithm, qint64 n, qint64 m)
 {
     const qint64 alignments = n - m + 1;
     switch (kind) {
     case Kind::AThenB: // "b" for m = 1: nothing matches
+        // Boyer-Moore: one comparison a step ('b' against 'a'), and both
+        // rules say 1 (bmBc['a'] = 1, bmGs[m - 1] = 1; the default m = 1
+        // at m = 1).
+        if (algorithm == SearchAlgorithm::BoyerMoore)
+            return {alignments, 0};
+        if (algorithm == SearchAlgorithm::RabinKarp)
+            return {0, 0, alignments};
         if (m == 1)
             return {n, 0};
         switch (algorithm) {
@@ -44,6 +56,9 @@ ClosedForm closedForm(Kind kind, SearchAlgorithm algorithm, qint64 n, qint64 m)
             return {(m - 1) + 2 * alignments, 0};
         case SearchAlgorithm::Horspool:
             return {alignments, 0};
+        case SearchAlgorithm::BoyerMoore:
+        case SearchAlgorithm::RabinKarp:
+            break;
         }
         break;
     case Kind::BThenA:
@@ -58,11 +73,27 @@ ClosedForm closedForm(Kind kind, SearchAlgorithm algorithm, qint64 n, qint64 m)
             if (m == 2) // 2 ceil((n - 1) / 2)
                 return {2 * (n / 2), 0};
             return {alignments * m, 0};
+        case SearchAlgorithm::BoyerMoore:
+            // m comparisons at each step, the last 'b' against 'a'; the
+            // good suffix a...a recurs nowhere else in the pattern, so
+            // bmGs[0] = m moves it on by m (at m = 1, one 'b' a step):
+            // floor(n / m) steps.
+            return {m * (n / m), 0};
+        case SearchAlgorithm::RabinKarp:
+            return {0, 0, alignments};
         }
         break;
     case Kind::AOnly:
-        if (algorithm == SearchAlgorithm::KnuthMorrisPratt)
+        switch (algorithm) {
+        case SearchAlgorithm::KnuthMorrisPratt:
             return {n, alignments};
+        case SearchAlgorithm::RabinKarp: // every hash equal, every window the pattern
+            return {alignments * m, alignments, alignments};
+        case SearchAlgorithm::Naive:
+        case SearchAlgorithm::Horspool:
+        case SearchAlgorithm::BoyerMoore: // by bmGs[0] = 1, the period of a...a
+            break;
+        }
         return {alignments * m, alignments};
     case Kind::Random:
         break;
@@ -70,12 +101,17 @@ ClosedForm closedForm(Kind kind, SearchAlgorithm algorithm, qint64 n, qint64 m)
     return {-1, -1};
 }
 
-GrowthSettings countingOnly(GrowthKind growth, QList<qsizetype> lengths = {})
+// Every algorithm, for the settings of a run.
+const QList<SearchAlgorithm> allFive(std::begin(allAlgorithms), std::end(allAlgorithms));
+
+GrowthSettings countingOnly(GrowthKind growth, QList<qsizetype> lengths = {},
+                            const QList<SearchAlgorithm> &algorithms = GrowthSettings().algorithms)
 {
     GrowthSettings settings;
     settings.growth = growth;
     settings.countsOnly = true;
     settings.lengths = lengths;
+    settings.algorithms = algorithms;
     return settings;
 }
 
@@ -98,18 +134,21 @@ QList<PointFigures> measuredStraight(const GrowthTexts &texts, const GrowthSetti
 
 QString describe(const PointFigures &point, const AlgorithmGrowth &algorithm)
 {
-    return QStringLiteral("%1 at n = %2, m = %3: %4 comparisons, %5 matches")
+    return QStringLiteral("%1 at n = %2, m = %3: %4 comparisons, %5 matches, %6 hash comparisons")
         .arg(QLatin1String(namesOf(algorithm.algorithm).programName))
         .arg(point.point.messageLength)
         .arg(point.point.patternLength)
         .arg(algorithm.comparisons)
-        .arg(algorithm.matches);
+        .arg(algorithm.matches)
+        .arg(algorithm.hashes ? QString::number(algorithm.hashes->comparisons) : QStringLiteral("no"));
 }
 
 // Each point's figures against the textbook versions' counts of its own
 // patterns, recomputed from the start positions in the message (or the
-// point's own pattern), over the first n characters.
-void checkAgainstTextbook(const GrowthTexts &texts, const QList<PointFigures> &points)
+// point's own pattern), over the first n characters; Rabin-Karp's modulo
+// options.modulus.
+void checkAgainstTextbook(const GrowthTexts &texts, const QList<PointFigures> &points,
+                          const SearchOptions &options = {})
 {
     for (const PointFigures &point : points) {
         const QString message = texts.message.left(point.point.messageLength);
@@ -121,18 +160,27 @@ void checkAgainstTextbook(const GrowthTexts &texts, const QList<PointFigures> &p
         for (const AlgorithmGrowth &algorithm : point.algorithms) {
             qint64 comparisons = 0;
             qint64 matches = 0;
+            qint64 hashComparisons = 0;
+            qint64 spuriousHits = 0;
             for (const QString &pattern : patterns) {
                 QCOMPARE(pattern.size(), point.point.patternLength);
-                const Counted textbook =
-                    entryOf(algorithm.algorithm).textbook(message, pattern, true);
+                const Counted textbook = entryOf(algorithm.algorithm).textbook(message, pattern, true, options);
                 comparisons += textbook.comparisons;
                 matches += textbook.positions.size();
+                hashComparisons += textbook.hashComparisons;
+                spuriousHits += textbook.spuriousHits;
             }
             QVERIFY2(algorithm.comparisons == comparisons && algorithm.matches == matches,
                      qPrintable(describe(point, algorithm)
                                 + QStringLiteral("; the textbook makes %1 and finds %2").arg(comparisons).arg(matches)));
-            QCOMPARE(algorithm.comparisonsPerCharacter,
-                     double(comparisons) / (double(patterns.size()) * double(point.point.messageLength)));
+            const bool rabinKarp = algorithm.algorithm == SearchAlgorithm::RabinKarp;
+            QCOMPARE(algorithm.hashes.has_value(), rabinKarp);
+            if (rabinKarp) {
+                QCOMPARE(algorithm.hashes->comparisons, hashComparisons);
+                QCOMPARE(algorithm.hashes->spuriousHits, spuriousHits);
+            }
+            QCOMPARE(algorithm.comparisonsPerCharacter, double(comparisons + hashComparisons)
+                                                            / (double(patterns.size()) * double(point.point.messageLength)));
             QVERIFY(!algorithm.nsPerCharacter);
             QCOMPARE(algorithm.runs, 0);
         }
@@ -140,15 +188,19 @@ void checkAgainstTextbook(const GrowthTexts &texts, const QList<PointFigures> &p
 }
 
 // Made-up figures for the words: the comparisons of each algorithm, in the
-// window's order, and its times where given.
-PointFigures madeUp(qsizetype m, QList<qint64> comparisons, QList<NsPerCharacter> times = {})
+// order of allAlgorithms (the window's three first), and its times where
+// given; Rabin-Karp's hash comparisons where it is among them.
+PointFigures madeUp(qsizetype m, QList<qint64> comparisons, QList<NsPerCharacter> times = {},
+                    qint64 rabinKarpHashes = 0)
 {
     PointFigures point;
     point.point.patternLength = m;
     point.point.messageLength = 1000;
     for (qsizetype i = 0; i < comparisons.size(); ++i) {
         AlgorithmGrowth algorithm;
-        algorithm.algorithm = algorithmsInWindowOrder[i];
+        algorithm.algorithm = allAlgorithms[i];
+        if (algorithm.algorithm == SearchAlgorithm::RabinKarp)
+            algorithm.hashes = HashCounts{rabinKarpHashes, 0};
         algorithm.comparisons = comparisons.at(i);
         if (!times.isEmpty())
             algorithm.nsPerCharacter = times.at(i);
@@ -178,6 +230,7 @@ private slots:
     void closedForms();
     void textbookCounts_data();
     void textbookCounts();
+    void rabinKarpModulus();
     void messageGrowthSearchesFirstCharacters();
     void pointsShareTheMessage();
     void timedFigures();
@@ -435,10 +488,14 @@ void tst_Growth::closedForms()
     QVERIFY(generated.makesPatterns());
     const GrowthTexts texts = textsOfCase(generated, length, patternLength, 1);
     QCOMPARE(texts.message, QString(length, QLatin1Char('a')));
-    const QList<PointFigures> points = measuredStraight(texts, countingOnly(GrowthKind(growth), lengths));
+    const QList<PointFigures> points = measuredStraight(texts, countingOnly(GrowthKind(growth), lengths, allFive));
     QVERIFY(!points.isEmpty());
     if (!lengths.isEmpty())
         QCOMPARE(points.size(), lengths.size());
+    // The closed forms are the textbook versions' own counts too.
+    checkAgainstTextbook(texts, points);
+    if (QTest::currentTestFailed())
+        return;
     bool sawShortest = false;
     for (const PointFigures &point : points) {
         const qsizetype n = point.point.messageLength;
@@ -446,15 +503,23 @@ void tst_Growth::closedForms()
         sawShortest = sawShortest || (growth == int(GrowthKind::Pattern) ? m == 1 : n == m || lengths.isEmpty());
         QVERIFY(point.point.starts.isEmpty());
         QCOMPARE(point.point.pattern, generated.pattern(m));
-        QCOMPARE(point.algorithms.size(), 3);
+        QCOMPARE(point.algorithms.size(), 5);
         for (const AlgorithmGrowth &algorithm : point.algorithms) {
             const ClosedForm expected = closedForm(kind, algorithm.algorithm, n, m);
-            QVERIFY2(algorithm.comparisons == expected.comparisons && algorithm.matches == expected.matches,
+            const std::optional<qint64> hashes =
+                algorithm.hashes ? std::optional<qint64>(algorithm.hashes->comparisons) : std::nullopt;
+            QVERIFY2(algorithm.comparisons == expected.comparisons && algorithm.matches == expected.matches
+                         && hashes == expected.hashComparisons,
                      qPrintable(describe(point, algorithm)
-                                + QStringLiteral("; the closed form gives %1 and %2")
+                                + QStringLiteral("; the closed form gives %1 and %2, and %3 hash comparisons")
                                       .arg(expected.comparisons)
-                                      .arg(expected.matches)));
-            QCOMPARE(algorithm.comparisonsPerCharacter, double(expected.comparisons) / double(n));
+                                      .arg(expected.matches)
+                                      .arg(expected.hashComparisons.value_or(-1))));
+            if (algorithm.hashes)
+                QCOMPARE(algorithm.hashes->spuriousHits, 0);
+            // Rabin-Karp's hash comparisons count with its characters.
+            QCOMPARE(algorithm.comparisonsPerCharacter,
+                     double(expected.comparisons + expected.hashComparisons.value_or(0)) / double(n));
         }
     }
     QVERIFY2(sawShortest, "the shortest length was not among the points");
@@ -485,7 +550,7 @@ void tst_Growth::textbookCounts()
 
     GrowthTexts texts;
     texts.message = message;
-    GrowthSettings settings = countingOnly(GrowthKind::Pattern);
+    GrowthSettings settings = countingOnly(GrowthKind::Pattern, {}, allFive);
     settings.seed = seed;
     settings.patternCount = 7;
     const QList<PointFigures> points = measuredStraight(texts, settings);
@@ -500,6 +565,50 @@ void tst_Growth::textbookCounts()
     for (const AlgorithmGrowth &algorithm : whole.first().algorithms)
         QCOMPARE(algorithm.matches, 7);
     checkAgainstTextbook(texts, whole);
+}
+
+// The modulus of the settings reaches Rabin-Karp's counts: the teacher's case
+// with q = 13 has its spurious hits at 12 and 15, where the default has
+// none; small moduli on random texts agree with the textbook's counts
+// modulo the same q.
+void tst_Growth::rabinKarpModulus()
+{
+    GrowthTexts texts;
+    texts.message = QStringLiteral("2359023141526739921");
+    texts.pattern = QStringLiteral("31415");
+    GrowthSettings settings = countingOnly(GrowthKind::Message, {19}, {SearchAlgorithm::RabinKarp});
+    const AlgorithmGrowth prime = measuredStraight(texts, settings).first().algorithms.first();
+    QCOMPARE(prime.comparisons, 5);
+    QCOMPARE(prime.matches, 1);
+    QCOMPARE(prime.hashes->comparisons, 15);
+    QCOMPARE(prime.hashes->spuriousHits, 0);
+    settings.options.modulus = 13;
+    const AlgorithmGrowth thirteen = measuredStraight(texts, settings).first().algorithms.first();
+    QCOMPARE(thirteen.comparisons, 8); // 5 for the match, 1 and 2 for the spurious hits
+    QCOMPARE(thirteen.matches, 1);
+    QCOMPARE(thirteen.hashes->comparisons, 15);
+    QCOMPARE(thirteen.hashes->spuriousHits, 2);
+    QCOMPARE(thirteen.comparisonsPerCharacter, (8.0 + 15.0) / 19.0);
+
+    // Timed too: the timed runs search modulo the same q, and the counts
+    // are the counted run's.
+    settings.countsOnly = false;
+    const AlgorithmGrowth timed = measuredStraight(texts, settings).first().algorithms.first();
+    QCOMPARE(timed.comparisons, 8);
+    QCOMPARE(timed.hashes->spuriousHits, 2);
+    QVERIFY(timed.nsPerCharacter);
+
+    RandomTexts random(35u);
+    GrowthTexts letters;
+    letters.message = random.text({"a", "b", "c"}, 600);
+    for (const qint64 q : {qint64(2), qint64(3), qint64(65536), qint64(65537)}) {
+        GrowthSettings small = countingOnly(GrowthKind::Pattern, {1, 2, 3, 8}, allFive);
+        small.patternCount = 5;
+        small.options.modulus = q;
+        checkAgainstTextbook(letters, measuredStraight(letters, small), small.options);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // Each point of message growth searches the first n characters and no more:
@@ -564,15 +673,17 @@ void tst_Growth::timedFigures()
     GrowthSettings settings;
     settings.patternCount = 4;
     settings.lengths = {1, 8, 64};
+    settings.algorithms = allFive;
     const QList<PointFigures> timed = measuredStraight(texts, settings);
     settings.countsOnly = true;
     const QList<PointFigures> counted = measuredStraight(texts, settings);
     QCOMPARE(timed.size(), 3);
     for (qsizetype i = 0; i < timed.size(); ++i) {
-        for (qsizetype a = 0; a < 3; ++a) {
+        for (qsizetype a = 0; a < 5; ++a) {
             const AlgorithmGrowth &figures = timed.at(i).algorithms.at(a);
-            QCOMPARE(figures.algorithm, algorithmsInWindowOrder[a]);
+            QCOMPARE(figures.algorithm, allAlgorithms[a]);
             QCOMPARE(figures.comparisons, counted.at(i).algorithms.at(a).comparisons);
+            QCOMPARE(figures.comparisonsPerCharacter, counted.at(i).algorithms.at(a).comparisonsPerCharacter);
             QCOMPARE(figures.matches, counted.at(i).algorithms.at(a).matches);
             QVERIFY(figures.nsPerCharacter);
             QVERIFY(figures.runs >= 4 * GrowthSettings::growthRepeatRule.leastRuns);
@@ -725,6 +836,13 @@ void tst_Growth::cheapestWords_data()
                                   "Boyer-Moore-Horspool at m = 16";
     QTest::addRow("two-algorithms") << QList<PointFigures>{madeUp(1, {5, 5}), madeUp(2, {5, 4})}
                                     << "fewest comparisons: both tie at m = 1; Knuth-Morris-Pratt at m = 2";
+    // Rabin-Karp's hash comparisons count with its characters: none of the
+    // latter, and as many hashes as Horspool's comparisons, is a tie.
+    QTest::addRow("hashes-count") << QList<PointFigures>{madeUp(1, {9, 9, 9, 9, 0}, {}, 9),
+                                                         madeUp(2, {9, 8, 7, 7, 0}, {}, 8),
+                                                         madeUp(4, {9, 8, 7, 6, 1}, {}, 4)}
+                                  << "fewest comparisons: all five tie at m = 1; Boyer-Moore-Horspool and "
+                                     "Boyer-Moore tie at m = 2; Rabin-Karp at m = 4";
     QTest::addRow("none") << QList<PointFigures>() << "";
 }
 
@@ -774,6 +892,16 @@ void tst_Growth::wordsOfAThenB()
     const GrowthTexts headB = textsOfCase(*GeneratedCase::named("b-then-a"), 5000, 16, 1);
     QCOMPARE(fewestComparisonsLine(GrowthKind::Message, measuredStraight(headB, countingOnly(GrowthKind::Message))),
              QStringLiteral("fewest comparisons: Naive at every length"));
+    // With all five: Rabin-Karp compares no character here, but one hash an
+    // alignment, and ties with those that make one comparison an alignment;
+    // on b-then-a Boyer-Moore's m comparisons a jump of m come to m floor(n /
+    // m), a few more than naive's n - m + 1.
+    QCOMPARE(fewestComparisonsLine(GrowthKind::Pattern, measuredStraight(texts, countingOnly(GrowthKind::Pattern, {}, allFive))),
+             QStringLiteral("fewest comparisons: all five tie at m = 1; Boyer-Moore-Horspool, Boyer-Moore and "
+                            "Rabin-Karp tie from m = 2 on"));
+    QCOMPARE(fewestComparisonsLine(GrowthKind::Message,
+                                   measuredStraight(headB, countingOnly(GrowthKind::Message, {}, allFive))),
+             QStringLiteral("fewest comparisons: Naive and Rabin-Karp tie at every length"));
 }
 
 QTEST_MAIN(tst_Growth)

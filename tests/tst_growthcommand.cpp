@@ -40,6 +40,10 @@ struct GrowthCase
     QList<qsizetype> lengths;
     std::optional<quint64> seed;
     bool countsOnly = true;
+    // --algorithms, as given and as the unit takes them; none: left out.
+    QString algorithmList;
+    QList<SearchAlgorithm> algorithms = GrowthSettings().algorithms;
+    qint64 modulus = 0; // 0: --modulus left out
 
     QStringList arguments(const QString &folder) const;
     GrowthTexts texts() const;
@@ -85,6 +89,10 @@ QStringList GrowthCase::arguments(const QString &folder) const
         arguments += {"--seed", QString::number(*seed)};
     if (countsOnly)
         arguments.append("--counts-only");
+    if (!algorithmList.isEmpty())
+        arguments += {"--algorithms", algorithmList};
+    if (modulus > 0)
+        arguments += {"--modulus", QString::number(modulus)};
     return arguments;
 }
 
@@ -111,6 +119,9 @@ GrowthSettings GrowthCase::settings() const
     settings.lengths = lengths;
     settings.seed = seed.value_or(1);
     settings.countsOnly = countsOnly;
+    settings.algorithms = algorithms;
+    if (modulus > 0)
+        settings.options.modulus = modulus;
     return settings;
 }
 
@@ -251,6 +262,44 @@ void tst_GrowthCommand::growthCases()
     run.lengths = {1, 8};
     run.countsOnly = false;
     QTest::addRow("pattern-timed") << run;
+
+    // The five, or some in an order of their own, Rabin-Karp's modulus too.
+    const QList<SearchAlgorithm> five(std::begin(allAlgorithms), std::end(allAlgorithms));
+    run = GrowthCase();
+    run.caseName = "b-then-a";
+    run.caseLength = 3000;
+    run.algorithmList = "all";
+    run.algorithms = five;
+    QTest::addRow("pattern-b-then-a-five") << run;
+
+    run = GrowthCase();
+    run.message = text;
+    run.patternCount = 3;
+    run.lengths = {1, 2, 3, 9};
+    run.algorithmList = "rabin-karp,horspool,boyer-moore";
+    run.algorithms = {SearchAlgorithm::RabinKarp, SearchAlgorithm::Horspool, SearchAlgorithm::BoyerMoore};
+    run.modulus = 5;
+    QTest::addRow("pattern-file-modulus-5") << run;
+
+    run = GrowthCase();
+    run.growth = GrowthKind::Message;
+    run.caseName = "random-4";
+    run.caseLength = 4000;
+    run.patternLength = 3;
+    run.algorithmList = "all";
+    run.algorithms = five;
+    run.modulus = 7;
+    QTest::addRow("message-random-five-modulus-7") << run;
+
+    run = GrowthCase();
+    run.caseName = "random-dna";
+    run.caseLength = 2000;
+    run.patternCount = 2;
+    run.lengths = {2, 16};
+    run.countsOnly = false;
+    run.algorithmList = "kmp,rabin-karp";
+    run.algorithms = {SearchAlgorithm::KnuthMorrisPratt, SearchAlgorithm::RabinKarp};
+    QTest::addRow("pattern-timed-two") << run;
 }
 
 // The JSON holds the keys it names and, point by point, the unit's figures
@@ -315,8 +364,20 @@ void tst_GrowthCommand::jsonEqualsUnit()
         for (qsizetype a = 0; a < algorithms.size(); ++a) {
             const AlgorithmGrowth &figures = unit.at(i).algorithms.at(a);
             const QJsonObject algorithm = algorithms.at(a).toObject();
-            QCOMPARE(keysOf(algorithm), QStringList({"comparisons", "comparisons_per_character", "matches", "name",
-                                                     "ns_per_character", "runs"}));
+            QCOMPARE(figures.algorithm, run.algorithms.at(a));
+            // Rabin-Karp's object alone has its hash figures.
+            QStringList keys{"comparisons", "comparisons_per_character", "matches", "name", "ns_per_character", "runs"};
+            if (figures.algorithm == SearchAlgorithm::RabinKarp) {
+                keys += {"hash_comparisons", "spurious_hits"};
+                keys.sort();
+                QCOMPARE(algorithm.value("hash_comparisons").toInteger(-1), figures.hashes->comparisons);
+                QCOMPARE(algorithm.value("spurious_hits").toInteger(-1), figures.hashes->spuriousHits);
+                // Its comparisons per character count both.
+                QCOMPARE(algorithm.value("comparisons_per_character").toDouble(),
+                         double(figures.comparisons + figures.hashes->comparisons)
+                             / (double(expected.patternCount()) * double(expected.messageLength)));
+            }
+            QCOMPARE(keysOf(algorithm), keys);
             QCOMPARE(algorithm.value("name").toString(), QLatin1String(namesOf(figures.algorithm).programName));
             QCOMPARE(algorithm.value("comparisons").toInteger(), figures.comparisons);
             QCOMPARE(algorithm.value("comparisons_per_character").toDouble(), figures.comparisonsPerCharacter);
@@ -349,7 +410,7 @@ void tst_GrowthCommand::csvEqualsUnit()
     QCOMPARE(lines.takeFirst(), QStringLiteral("growth,message_length,pattern_length,algorithm,pattern_count,"
                                                "comparisons,comparisons_per_character,matches,"
                                                "ns_per_character_typical,ns_per_character_lowest,"
-                                               "ns_per_character_highest,runs"));
+                                               "ns_per_character_highest,runs,hash_comparisons,spurious_hits"));
     const QList<PointFigures> unit = unitRun(run);
     qsizetype row = 0;
     const QRegularExpression plainDecimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
@@ -357,7 +418,7 @@ void tst_GrowthCommand::csvEqualsUnit()
         for (const AlgorithmGrowth &figures : point.algorithms) {
             QVERIFY2(row < lines.size(), "too few rows");
             const QStringList cells = lines.at(row++).split(QLatin1Char(','));
-            QCOMPARE(cells.size(), 12);
+            QCOMPARE(cells.size(), 14);
             QCOMPARE(cells.at(0), QLatin1String(programNameOf(run.growth)));
             QCOMPARE(cells.at(1), QString::number(point.point.messageLength));
             QCOMPARE(cells.at(2), QString::number(point.point.patternLength));
@@ -374,6 +435,10 @@ void tst_GrowthCommand::csvEqualsUnit()
                     QVERIFY2(plainDecimal.match(cells.at(time)).hasMatch(), qPrintable(cells.at(time)));
             }
             QCOMPARE(cells.at(11) == QLatin1String("0"), run.countsOnly);
+            // Rabin-Karp's hash figures; empty cells for the others.
+            QCOMPARE(cells.at(12), figures.hashes ? QString::number(figures.hashes->comparisons) : QString());
+            QCOMPARE(cells.at(13), figures.hashes ? QString::number(figures.hashes->spuriousHits) : QString());
+            QCOMPARE(figures.hashes.has_value(), figures.algorithm == SearchAlgorithm::RabinKarp);
         }
     }
     QCOMPARE(row, lines.size());
@@ -410,6 +475,44 @@ void tst_GrowthCommand::textTables()
         QStringLiteral("\nfewest comparisons: all three tie at m = 1; Boyer-Moore-Horspool from m = 2 on\n")));
     QVERIFY(text.contains(QStringLiteral("Counted only: nothing timed.")));
     QVERIFY(!text.contains(QStringLiteral("time per message character")));
+    QVERIFY(!text.contains(QStringLiteral("Rabin-Karp")));
+
+    // The five: Rabin-Karp's hash comparisons count with its characters in
+    // the tables that set the algorithms side by side, as the fewest line
+    // counts them, and its own table tells them apart.
+    run.algorithmList = "all";
+    run.algorithms = QList<SearchAlgorithm>(std::begin(allAlgorithms), std::end(allAlgorithms));
+    const ProgramRun five = runProgram(run.arguments(directory->path()));
+    QVERIFY2(five.ended && five.status == 0, qPrintable(describe(five)));
+    const QString fiveText = QString::fromUtf8(five.out);
+    QVERIFY2(fiveText.contains(QStringLiteral("\nRabin-Karp's hashes modulo 2147483647.\n")), qPrintable(fiveText));
+    const QList<PointFigures> fiveUnit = unitRun(run);
+    const QList<QStringList> together =
+        tableOf(fiveText, QStringLiteral("Comparisons (rabin-karp's characters and hashes together)"));
+    QCOMPARE(together.size(), fiveUnit.size() + 1);
+    QCOMPARE(together.first(),
+             QStringList({"m", "naive", "knuth-morris-pratt", "horspool", "boyer-moore", "rabin-karp"}));
+    const QList<QStringList> own = tableOf(fiveText, QStringLiteral("Rabin-Karp's comparisons"));
+    QCOMPARE(own.size(), fiveUnit.size() + 1);
+    QCOMPARE(own.first(), QStringList({"m", "characters", "hashes", "spurious-hits"}));
+    for (qsizetype i = 0; i < fiveUnit.size(); ++i) {
+        const AlgorithmGrowth &rabinKarp = fiveUnit.at(i).algorithms.last();
+        QCOMPARE(rabinKarp.algorithm, SearchAlgorithm::RabinKarp);
+        QCOMPARE(together.at(i + 1).last(), QString::number(rabinKarp.comparisons + rabinKarp.hashes->comparisons));
+        QCOMPARE(own.at(i + 1), QStringList({QString::number(fiveUnit.at(i).point.patternLength),
+                                             QString::number(rabinKarp.comparisons),
+                                             QString::number(rabinKarp.hashes->comparisons),
+                                             QString::number(rabinKarp.hashes->spuriousHits)}));
+        QCOMPARE(rabinKarp.comparisons, 0); // on a-then-b, its hashes always differ
+    }
+    QCOMPARE(tableOf(fiveText, QStringLiteral("Comparisons per message character (rabin-karp's characters and hashes "
+                                              "together)"))
+                 .at(1),
+             QStringList({"1", "1.00", "1.00", "1.00", "1.00", "1.00"}));
+    QVERIFY(fiveText.contains(QStringLiteral("\nfewest comparisons: all five tie at m = 1; Boyer-Moore-Horspool, "
+                                             "Boyer-Moore and Rabin-Karp tie from m = 2 on\n")));
+    run.algorithmList.clear();
+    run.algorithms = GrowthSettings().algorithms;
 
     // Timed, on message growth: the time tables, a cell per algorithm.
     run = GrowthCase();
@@ -517,8 +620,23 @@ void tst_GrowthCommand::mistakes_data()
     QTest::addRow("all-with-growth") << onCase + QStringList{"--all"}
                                      << "--all goes with --compare or --trace: --growth always finds every match.";
     QTest::addRow("runs-with-growth") << onCase + QStringList{"--runs", "3"} << "--runs goes with --compare.";
+    QTest::addRow("algorithms-unknown") << onCase + QStringList{"--algorithms", "naive,rk"}
+                                        << "--algorithms takes all, or names separated by commas from naive, "
+                                           "knuth-morris-pratt (or kmp), horspool, boyer-moore and rabin-karp, not 'rk'.";
+    QTest::addRow("algorithms-repeated") << onCase + QStringList{"--algorithms", "rabin-karp,naive,rabin-karp"}
+                                         << "--algorithms names rabin-karp twice: 'rabin-karp,naive,rabin-karp'.";
+    QTest::addRow("algorithms-empty-item") << onCase + QStringList{"--algorithms", ",naive"}
+                                           << "--algorithms takes names separated by commas, not ',naive': it has an "
+                                              "empty name.";
+    QTest::addRow("modulus-one") << onCase + QStringList{"--algorithms", "all", "--modulus", "1"}
+                                 << "--modulus takes a whole number from 2 to 2147483647, not '1'.";
+    QTest::addRow("modulus-2-to-the-31") << onCase + QStringList{"--algorithms", "all", "--modulus", "2147483648"}
+                                         << "--modulus takes a whole number from 2 to 2147483647, not '2147483648'.";
+    QTest::addRow("modulus-without-rabin-karp") << onCase + QStringList{"--modulus", "13"}
+                                                << "--modulus is Rabin-Karp's: it goes with rabin-karp in "
+                                                   "--algorithms.";
     QTest::addRow("algorithm-with-growth") << onCase + QStringList{"--algorithm", "kmp"}
-                                           << "--algorithm goes with --trace.";
+                                           << "--algorithm goes with --trace: --growth takes --algorithms.";
     QTest::addRow("format-unknown") << onCase + QStringList{"--format", "xml"}
                                     << "--format takes text, csv or json, not 'xml'.";
     QTest::addRow("no-message") << growth << "--growth needs a message file, --message or --case.";

@@ -15,8 +15,8 @@ namespace {
 // Options that QGuiApplication, QApplication and the X11 platform take from
 // the command line themselves when the window starts (-style fusion,
 // -platform offscreen, ...), each with one dash or two. They are left to
-// them, not refused as unknown, so that the window takes them as it always
-// has.
+// them, not refused as unknown, so that the window takes them as Qt
+// programs do.
 const QStringList toolkitOptionsWithValue = {
     QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
     QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
@@ -35,6 +35,7 @@ const QStringList ownOptionsWithValue = {
     QStringLiteral("runs"),    QStringLiteral("format"),  QStringLiteral("pattern"), QStringLiteral("message"),
     QStringLiteral("algorithm"), QStringLiteral("growth"), QStringLiteral("patterns"), QStringLiteral("lengths"),
     QStringLiteral("seed"),    QStringLiteral("case"),    QStringLiteral("length"),  QStringLiteral("pattern-length"),
+    QStringLiteral("algorithms"), QStringLiteral("modulus"),
 };
 
 // The arguments without the toolkit's options and their values; everything
@@ -80,7 +81,6 @@ const QString formatOption = QStringLiteral("format");
 const QString patternOption = QStringLiteral("pattern");
 const QString messageOption = QStringLiteral("message");
 const QString traceOption = QStringLiteral("trace");
-const QString algorithmOption = QStringLiteral("algorithm");
 const QString helpOption = QStringLiteral("help");
 
 void print(FILE *stream, const QString &text)
@@ -103,31 +103,36 @@ QStringList argumentsOf(int argc, char **argv)
 CommandLine::CommandLine(const QStringList &arguments)
 {
     parser.setApplicationDescription(QStringLiteral(
-        "Compares three exact string searches: naive, Knuth-Morris-Pratt and Boyer-Moore-Horspool.\n"
+        "Compares exact string searches: naive, Knuth-Morris-Pratt and Boyer-Moore-Horspool in the window,\n"
+        "and on the command line Boyer-Moore and Rabin-Karp too.\n"
         "With no arguments, opens the window; with files, opens it with the message and the pattern\n"
         "loaded from them. With --compare, prints each search's figures and opens no window:\n"
-        "  stringsearch --compare [--all] [--runs N] [--format text|csv|json]\n"
+        "  stringsearch --compare [--all] [--runs N] [--algorithms LIST] [--modulus Q] [--format text|csv|json]\n"
         "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)\n"
         "With --trace, prints each search's steps: at each alignment of the pattern, the characters\n"
         "compared in order, equal or not, and why the pattern moved on as far as it did:\n"
-        "  stringsearch --trace [--all] [--algorithm naive|kmp|horspool] [--format text|json]\n"
+        "  stringsearch --trace [--all] [--algorithm NAME | --algorithms LIST] [--modulus Q] [--format text|json]\n"
         "               (MESSAGE-FILE | --message TEXT) (PATTERN-FILE | --pattern TEXT)\n"
         "With --growth, prints how each search's comparisons and time grow with the pattern's length\n"
         "(K patterns drawn from the message at each length) or the message's (its first N, N/2, ...\n"
         "characters), every search finding every match:\n"
         "  stringsearch --growth pattern [--patterns K] [--lengths L,L,...] [--seed S] [--counts-only]\n"
-        "               [--format text|csv|json] (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
+        "               [--algorithms LIST] [--modulus Q] [--format text|csv|json]\n"
+        "               (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
         "  stringsearch --growth message [--lengths L,L,...] [--seed S] [--counts-only]\n"
-        "               [--format text|csv|json] (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
-        "               (PATTERN-FILE | --pattern TEXT | --pattern-length M with --case)"));
+        "               [--algorithms LIST] [--modulus Q] [--format text|csv|json]\n"
+        "               (MESSAGE-FILE | --message TEXT | --case NAME [--length N])\n"
+        "               (PATTERN-FILE | --pattern TEXT | --pattern-length M with --case)\n"
+        "The algorithms' names: naive, knuth-morris-pratt (or kmp), horspool, boyer-moore, rabin-karp;\n"
+        "a LIST is names separated by commas, or all."));
     // Qt's help option, less "-?" and "--help-all": this program has no
     // Qt options of its own to list.
     parser.addOption(QCommandLineOption({QStringLiteral("h"), helpOption},
                                         QStringLiteral("Displays help on commandline options.")));
     parser.addVersionOption();
     parser.addOption(QCommandLineOption(compareOption,
-                                        QStringLiteral("Prints the three searches' figures instead of "
-                                                       "opening the window.")));
+                                        QStringLiteral("Prints each search's figures instead of opening the "
+                                                       "window.")));
     parser.addOption(QCommandLineOption(traceOption,
                                         QStringLiteral("Prints each search's steps instead of opening the "
                                                        "window.")));
@@ -155,11 +160,7 @@ CommandLine::CommandLine(const QStringList &arguments)
                                         QStringLiteral("With --compare, --trace or --growth: searches "
                                                        "through TEXT instead of a message file's text."),
                                         QStringLiteral("TEXT")));
-    parser.addOption(QCommandLineOption(algorithmOption,
-                                        QStringLiteral("With --trace: traces only naive, kmp "
-                                                       "(Knuth-Morris-Pratt) or horspool "
-                                                       "(Boyer-Moore-Horspool)."),
-                                        QStringLiteral("NAME")));
+    addAlgorithmOptions();
     addGrowthOptions();
     parser.addPositionalArgument(QStringLiteral("MESSAGE-FILE"),
                                  QStringLiteral("The text to search through, loaded as MBrowse loads it."),
@@ -201,9 +202,7 @@ void CommandLine::readOptions(const QStringList &arguments)
         return;
     }
     if (parser.isSet(compareOption)) {
-        if (parser.isSet(algorithmOption))
-            fail(QStringLiteral("--algorithm goes with --trace."));
-        else
+        if (!algorithmOptionsMisplaced(compareOption))
             readTimingRequest();
         return;
     }
@@ -228,10 +227,8 @@ void CommandLine::readOptions(const QStringList &arguments)
         fail(QStringLiteral("--runs goes with --compare."));
         return;
     }
-    if (parser.isSet(algorithmOption)) {
-        fail(QStringLiteral("--algorithm goes with --trace."));
+    if (algorithmOptionsMisplaced(QString()))
         return;
-    }
     namedFiles = parser.positionalArguments();
     if (namedFiles.size() > 2)
         fail(QStringLiteral("Unexpected argument '%1'.").arg(namedFiles.at(2)));
@@ -260,6 +257,8 @@ void CommandLine::readTimingRequest()
         fail(QStringLiteral("--format takes text, csv or json, not '%1'.").arg(format));
         return;
     }
+    if (!readAlgorithms(request.algorithms, request.options))
+        return;
 
     if (readTexts(compareOption, request.messageFile, request.messageText, request.patternFile, request.patternText))
         chosen = Action::Compare;
@@ -277,17 +276,8 @@ void CommandLine::readTraceRequest()
         fail(QStringLiteral("--format takes text or json with --trace, not '%1'.").arg(format));
         return;
     }
-    if (parser.isSet(algorithmOption)) {
-        const QString name = parser.value(algorithmOption);
-        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-            if (name == QLatin1String(namesOf(algorithm).shortName))
-                traceRequest.algorithm = algorithm;
-        }
-        if (!traceRequest.algorithm) {
-            fail(QStringLiteral("--algorithm takes naive, kmp or horspool, not '%1'.").arg(name));
-            return;
-        }
-    }
+    if (!readAlgorithms(traceRequest.algorithms, traceRequest.options))
+        return;
     if (readTexts(traceOption, traceRequest.messageFile, traceRequest.messageText, traceRequest.patternFile,
                   traceRequest.patternText))
         chosen = Action::Trace;

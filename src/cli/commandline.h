@@ -47,6 +47,10 @@ private:
     void readOptions(const QStringList &arguments);
     void readTimingRequest();
     void readTraceRequest();
+    // commandline_algorithms.cpp
+    void addAlgorithmOptions();
+    bool algorithmOptionsMisplaced(const QString &mode);
+    bool readAlgorithms(QList<SearchAlgorithm> &algorithms, SearchOptions &options);
     // commandline_growth.cpp
     void addGrowthOptions();
     bool growthOptionOutsideGrowth();

@@ -3,6 +3,7 @@
 // message growth a pattern).
 
 #include "commandline.h"
+#include "optionvalues.h"
 
 #include <limits>
 
@@ -24,22 +25,6 @@ const QStringList growthOnlyOptions = {patternsOption, lengthsOption, seedOption
 // The seed is written into the JSON, whose readers take numbers as doubles:
 // a seed of up to 32 bits reads back exactly everywhere.
 constexpr qint64 largestSeed = std::numeric_limits<quint32>::max();
-
-// A whole number from..to written in digits alone ("+5", " 5" and "1e3" are
-// none); nothing otherwise.
-std::optional<qint64> wholeNumber(const QString &text, qint64 from, qint64 to)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    const qint64 value = text.toLongLong();
-    if (value < from || value > to)
-        return std::nullopt;
-    return value;
-}
 
 } // namespace
 
@@ -108,10 +93,8 @@ void CommandLine::readGrowthRequest()
         fail(QStringLiteral("--runs goes with --compare."));
         return;
     }
-    if (parser.isSet(QStringLiteral("algorithm"))) {
-        fail(QStringLiteral("--algorithm goes with --trace."));
+    if (algorithmOptionsMisplaced(growthOption))
         return;
-    }
     const QString growth = parser.value(growthOption);
     if (growth == QLatin1String(programNameOf(GrowthKind::Pattern)))
         growthRequest.growth = GrowthKind::Pattern;
@@ -133,6 +116,8 @@ void CommandLine::readGrowthRequest()
         return;
     }
     growthRequest.countsOnly = parser.isSet(countsOnlyOption);
+    if (!readAlgorithms(growthRequest.algorithms, growthRequest.options))
+        return;
     if (readGrowthNumbers() && readGrowthTexts())
         chosen = Action::Growth;
 }

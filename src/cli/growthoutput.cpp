@@ -20,7 +20,7 @@ QString nameOf(SearchAlgorithm algorithm)
 
 const char csvHeader[] = "growth,message_length,pattern_length,algorithm,pattern_count,comparisons,"
                          "comparisons_per_character,matches,ns_per_character_typical,ns_per_character_lowest,"
-                         "ns_per_character_highest,runs\n";
+                         "ns_per_character_highest,runs,hash_comparisons,spurious_hits\n";
 
 QByteArray csvRows(GrowthKind growth, const PointFigures &figures)
 {
@@ -41,6 +41,11 @@ QByteArray csvRows(GrowthKind growth, const PointFigures &figures)
             cells += {QString(), QString(), QString()};
         }
         cells.append(QString::number(algorithm.runs));
+        // Rabin-Karp's alone; empty cells for the others.
+        if (algorithm.hashes)
+            cells += {QString::number(algorithm.hashes->comparisons), QString::number(algorithm.hashes->spuriousHits)};
+        else
+            cells += {QString(), QString()};
         out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return out.toUtf8();
@@ -88,14 +93,19 @@ QByteArray jsonPoint(const PointFigures &figures)
                                 {QStringLiteral("lowest"), plain.marked(algorithm.nsPerCharacter->lowest)},
                                 {QStringLiteral("highest"), plain.marked(algorithm.nsPerCharacter->highest)}};
         }
-        algorithms.append(QJsonObject{
+        QJsonObject object{
             {QStringLiteral("name"), nameOf(algorithm.algorithm)},
             {QStringLiteral("comparisons"), algorithm.comparisons},
             {QStringLiteral("comparisons_per_character"), plain.marked(algorithm.comparisonsPerCharacter)},
             {QStringLiteral("matches"), algorithm.matches},
             {QStringLiteral("ns_per_character"), times},
             {QStringLiteral("runs"), algorithm.runs},
-        });
+        };
+        if (algorithm.hashes) {
+            object.insert(QStringLiteral("hash_comparisons"), algorithm.hashes->comparisons);
+            object.insert(QStringLiteral("spurious_hits"), algorithm.hashes->spuriousHits);
+        }
+        algorithms.append(object);
     }
     QJsonValue patterns = QJsonValue::Null;
     if (!figures.point.starts.isEmpty()) {

@@ -29,6 +29,7 @@ struct GrowthHeading
     int patternCount = 0;      // pattern growth's K
     quint64 seed = 1;
     bool countsOnly = false;
+    std::optional<qint64> modulus; // Rabin-Karp's, where it is among the algorithms
 };
 
 // A growth run's output, UTF-8, a piece at a time: the opening, then each

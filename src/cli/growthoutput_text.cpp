@@ -36,20 +36,27 @@ QString nanoseconds(double ns)
     return formatNanoseconds(ns, QLocale::c());
 }
 
-// A table: its title, a column of lengths, and a column per algorithm.
+// A column of a table: its heading, and its cell at each point.
+struct Column
+{
+    QString heading;
+    std::function<QString(const PointFigures &)> cell;
+};
+
+// A table: its title, a column of lengths, and the columns given.
 QString table(const QString &title, GrowthKind growth, const QList<PointFigures> &points,
-              const std::function<QString(const AlgorithmGrowth &)> &cell)
+              const QList<Column> &columns)
 {
     QList<QStringList> rows;
     QStringList header{growth == GrowthKind::Pattern ? QStringLiteral("m") : QStringLiteral("n")};
-    for (const AlgorithmGrowth &algorithm : points.first().algorithms)
-        header.append(QString::fromLatin1(namesOf(algorithm.algorithm).programName));
+    for (const Column &column : columns)
+        header.append(column.heading);
     rows.append(header);
     for (const PointFigures &point : points) {
         QStringList row{QString::number(growth == GrowthKind::Pattern ? point.point.patternLength
                                                                       : point.point.messageLength)};
-        for (const AlgorithmGrowth &algorithm : point.algorithms)
-            row.append(cell(algorithm));
+        for (const Column &column : columns)
+            row.append(column.cell(point));
         rows.append(row);
     }
     QList<qsizetype> widths(header.size(), 0);
@@ -65,6 +72,28 @@ QString table(const QString &title, GrowthKind growth, const QList<PointFigures>
         out += cells.join(QStringLiteral("  ")) + QLatin1Char('\n');
     }
     return out;
+}
+
+// A table with a column per algorithm, in the points' order.
+QString table(const QString &title, GrowthKind growth, const QList<PointFigures> &points,
+              const std::function<QString(const AlgorithmGrowth &)> &cell)
+{
+    QList<Column> columns;
+    for (qsizetype a = 0; a < points.first().algorithms.size(); ++a) {
+        columns.append({QString::fromLatin1(namesOf(points.first().algorithms.at(a).algorithm).programName),
+                        [a, cell](const PointFigures &point) { return cell(point.algorithms.at(a)); }});
+    }
+    return table(title, growth, points, columns);
+}
+
+// Where Rabin-Karp stands among a point's algorithms; -1 where it does not.
+qsizetype rabinKarpAt(const PointFigures &point)
+{
+    for (qsizetype a = 0; a < point.algorithms.size(); ++a) {
+        if (point.algorithms.at(a).algorithm == SearchAlgorithm::RabinKarp)
+            return a;
+    }
+    return -1;
 }
 
 } // namespace
@@ -94,6 +123,8 @@ QByteArray GrowthOutput::textOpening() const
         out += QStringLiteral("Every search finds every match in the message's first n characters, so that its "
                               "cost is that of all of them.\n");
     }
+    if (heading.modulus)
+        out += QStringLiteral("Rabin-Karp's hashes modulo %1.\n").arg(*heading.modulus);
     if (heading.countsOnly)
         out += QStringLiteral("Counted only: nothing timed.\n");
     else
@@ -109,16 +140,45 @@ QByteArray GrowthOutput::textClosing(const QList<PointFigures> &points) const
         return QByteArray();
     const GrowthKind growth = heading.growth;
     const bool severalPatterns = points.first().point.patternCount() > 1;
+    const QString summed = QStringLiteral(", summed over each length's patterns");
+    // Rabin-Karp's hash comparisons count with its characters wherever the
+    // algorithms are compared, as the line on the fewest counts them; its
+    // own table below tells the two apart.
+    const qsizetype rabinKarp = rabinKarpAt(points.first());
+    const QString together = rabinKarp < 0 ? QString() : QStringLiteral("rabin-karp's characters and hashes together");
     QString out;
+    QString title = QStringLiteral("Comparisons") + (severalPatterns ? summed : QString());
+    if (!together.isEmpty())
+        title += QStringLiteral(" (%1)").arg(together);
     out += QLatin1Char('\n')
-        + table(severalPatterns ? QStringLiteral("Comparisons, summed over each length's patterns")
-                                : QStringLiteral("Comparisons"),
-                growth, points, [](const AlgorithmGrowth &a) { return QString::number(a.comparisons); });
+        + table(title, growth, points, [](const AlgorithmGrowth &a) { return QString::number(a.comparisonsAndHashes()); });
+    QStringList notes;
+    if (severalPatterns)
+        notes.append(QStringLiteral("one pattern's share"));
+    if (!together.isEmpty())
+        notes.append(together);
+    title = QStringLiteral("Comparisons per message character");
+    if (!notes.isEmpty())
+        title += QStringLiteral(" (%1)").arg(notes.join(QStringLiteral("; ")));
     out += QLatin1Char('\n')
-        + table(severalPatterns ? QStringLiteral("Comparisons per message character (one pattern's share)")
-                                : QStringLiteral("Comparisons per message character"),
-                growth, points, [](const AlgorithmGrowth &a) { return threeFigures(a.comparisonsPerCharacter); });
+        + table(title, growth, points, [](const AlgorithmGrowth &a) { return threeFigures(a.comparisonsPerCharacter); });
     out += fewestComparisonsLine(growth, points) + QLatin1Char('\n');
+    if (rabinKarp >= 0) {
+        const auto hashFigure = [rabinKarp](qint64 HashCounts::*figure) {
+            return [rabinKarp, figure](const PointFigures &point) {
+                const std::optional<HashCounts> &hashes = point.algorithms.at(rabinKarp).hashes;
+                return QString::number(hashes ? (*hashes).*figure : 0);
+            };
+        };
+        out += QLatin1Char('\n')
+            + table(QStringLiteral("Rabin-Karp's comparisons") + (severalPatterns ? summed : QString()), growth, points,
+                    {{QStringLiteral("characters"),
+                      [rabinKarp](const PointFigures &point) {
+                          return QString::number(point.algorithms.at(rabinKarp).comparisons);
+                      }},
+                     {QStringLiteral("hashes"), hashFigure(&HashCounts::comparisons)},
+                     {QStringLiteral("spurious-hits"), hashFigure(&HashCounts::spuriousHits)}});
+    }
     out += QLatin1Char('\n')
         + table(severalPatterns ? QStringLiteral("Matches, summed over each length's patterns")
                                 : QStringLiteral("Matches"),

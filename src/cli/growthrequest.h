@@ -31,7 +31,9 @@ struct GrowthRequest
     quint64 seed = 1;                                        // --seed
     bool countsOnly = false;                                 // --counts-only
     FigureFormat format = FigureFormat::Text;
+    // --algorithms, in the order given; unless given, the window's three.
     QList<SearchAlgorithm> algorithms{std::begin(algorithmsInWindowOrder), std::end(algorithmsInWindowOrder)};
+    SearchOptions options; // --modulus
 };
 
 #endif // GROWTHREQUEST_H

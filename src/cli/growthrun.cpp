@@ -119,6 +119,8 @@ GrowthHeading headingOf(const GrowthRequest &request, const GrowthTexts &texts, 
     heading.patternCount = request.patternCount;
     heading.seed = request.seed;
     heading.countsOnly = request.countsOnly;
+    if (request.algorithms.contains(SearchAlgorithm::RabinKarp))
+        heading.modulus = request.options.modulus;
     return heading;
 }
 
@@ -139,6 +141,7 @@ int runGrowth(const GrowthRequest &request)
     settings.seed = request.seed;
     settings.countsOnly = request.countsOnly;
     settings.algorithms = request.algorithms;
+    settings.options = request.options;
     const PlannedGrowth planned = planGrowth(texts, settings);
     if (!planned.plan) {
         complain(planned.mistake);

@@ -1,6 +1,7 @@
 #ifndef TIMINGFIGURES_H
 #define TIMINGFIGURES_H
 
+#include "comparisoncounts.h"
 #include "typicaltimes.h"
 
 #include <QList>
@@ -17,12 +18,13 @@ struct AlgorithmFigures
     std::optional<qint64> firstPosition; // 1-based; none where nothing was found
     std::optional<Spread> firstMatchNs;  // none where nothing was found
     std::optional<Spread> totalNs;       // none where the search stopped at its first match
-    qint64 comparisons = 0;
-    std::optional<double> comparisonsPerCharacter; // none for an empty message
+    qint64 comparisons = 0;                         // of characters
+    std::optional<double> comparisonsPerCharacter; // those comparisons per message character; none for an empty message
+    std::optional<HashCounts> hashes;              // Rabin-Karp's hash comparisons and spurious hits; none for the others
 };
 
 // A whole timing run: what was searched, how, and each algorithm's figures
-// in the window's order.
+// in the order asked for.
 struct TimingFigures
 {
     std::optional<QString> messageFile; // none where the message was given as text
@@ -33,6 +35,7 @@ struct TimingFigures
     qint64 patternLength = 0;
     SearchMode mode = SearchMode::FirstMatch;
     int runs = 0;
+    std::optional<qint64> modulus; // Rabin-Karp's, where it was among the algorithms
     QList<AlgorithmFigures> algorithms;
 };
 

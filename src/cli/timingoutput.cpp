@@ -23,11 +23,19 @@ QString numberOrEmpty(const std::optional<qint64> &value)
 
 // ---- CSV ----
 
+// Rabin-Karp's hash comparisons and spurious hits; empty cells for the others.
+QStringList hashCells(const std::optional<HashCounts> &hashes)
+{
+    if (!hashes)
+        return {QString(), QString()};
+    return {QString::number(hashes->comparisons), QString::number(hashes->spuriousHits)};
+}
+
 QByteArray csv(const TimingFigures &figures)
 {
     QString out = QStringLiteral("algorithm,matches,first_position,first_match_ns_median,first_match_ns_min,"
                                  "first_match_ns_max,total_ns_median,total_ns_min,total_ns_max,comparisons,"
-                                 "comparisons_per_character\n");
+                                 "comparisons_per_character,hash_comparisons,spurious_hits\n");
     const auto spreadCells = [](const std::optional<Spread> &spread) {
         if (!spread)
             return QStringList{QString(), QString(), QString()};
@@ -42,6 +50,7 @@ QByteArray csv(const TimingFigures &figures)
         cells.append(QString::number(algorithm.comparisons));
         cells.append(algorithm.comparisonsPerCharacter ? plainNumber(*algorithm.comparisonsPerCharacter)
                                                        : QString());
+        cells += hashCells(algorithm.hashes);
         out += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return out.toUtf8();
@@ -64,7 +73,7 @@ QByteArray json(const TimingFigures &figures)
     PlainNumbers plainNumbers;
     const auto plain = [&plainNumbers](double value) { return plainNumbers.marked(value); };
     for (const AlgorithmFigures &algorithm : figures.algorithms) {
-        algorithms.append(QJsonObject{
+        QJsonObject object{
             {QStringLiteral("name"), algorithm.name},
             {QStringLiteral("matches"), algorithm.matches},
             {QStringLiteral("first_position"),
@@ -74,7 +83,12 @@ QByteArray json(const TimingFigures &figures)
             {QStringLiteral("comparisons"), algorithm.comparisons},
             {QStringLiteral("comparisons_per_character"),
              algorithm.comparisonsPerCharacter ? plain(*algorithm.comparisonsPerCharacter) : QJsonValue::Null},
-        });
+        };
+        if (algorithm.hashes) {
+            object.insert(QStringLiteral("hash_comparisons"), algorithm.hashes->comparisons);
+            object.insert(QStringLiteral("spurious_hits"), algorithm.hashes->spuriousHits);
+        }
+        algorithms.append(object);
     }
     QJsonObject top{
         {QStringLiteral("message_file"), figures.messageFile ? QJsonValue(*figures.messageFile) : QJsonValue::Null},
@@ -124,11 +138,19 @@ QByteArray text(const TimingFigures &figures)
         + textHeading(QStringLiteral("Pattern"), figures.patternFile.value_or(QString()),
                       figures.pattern.value_or(QString()), figures.patternLength)
         + QLatin1Char('\n');
-    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run\n\n")
+    out += QStringLiteral("Searched for %1, each search %2 after one untimed warm-up run\n")
                .arg(QLatin1String(namesOf(figures.mode).tracedTo),
                     figures.runs == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(figures.runs));
+    if (figures.modulus)
+        out += QStringLiteral("Rabin-Karp's hashes modulo %1\n").arg(*figures.modulus);
+    out += QLatin1Char('\n');
 
-    const QList<Row> rows = {
+    const auto hashCell = [](qint64 HashCounts::*figure) {
+        return [figure](const AlgorithmFigures &a) {
+            return a.hashes ? QString::number((*a.hashes).*figure) : QString();
+        };
+    };
+    QList<Row> rows = {
         {QString(), [](const AlgorithmFigures &a) { return a.title; }},
         {QStringLiteral("Matches"), [](const AlgorithmFigures &a) { return QString::number(a.matches); }},
         {QStringLiteral("First match at position"), [](const AlgorithmFigures &a) { return numberOrEmpty(a.firstPosition); }},
@@ -143,6 +165,12 @@ QByteArray text(const TimingFigures &figures)
              return a.comparisonsPerCharacter ? QString::number(*a.comparisonsPerCharacter, 'f', 3) : QString();
          }},
     };
+    // Rabin-Karp's own figures, in rows of their own: its comparisons above
+    // are of characters, as every other algorithm's are.
+    if (figures.modulus) {
+        rows.append({QStringLiteral("Hash comparisons"), hashCell(&HashCounts::comparisons)});
+        rows.append({QStringLiteral("Spurious hits"), hashCell(&HashCounts::spuriousHits)});
+    }
 
     // Each column as wide as its widest cell, the labels as the widest label.
     qsizetype labelWidth = 0;
@@ -161,7 +189,10 @@ QByteArray text(const TimingFigures &figures)
             line += QStringLiteral("  ") + orDash(row.cell(figures.algorithms.at(i))).rightJustified(widths.at(i));
         out += line + QLatin1Char('\n');
     }
-    out += QStringLiteral("\n-: nothing found, or the search stopped at its first match.\n");
+    out += figures.modulus
+        ? QStringLiteral("\n-: nothing found, the search stopped at its first match, or a figure of Rabin-Karp's "
+                         "alone.\n")
+        : QStringLiteral("\n-: nothing found, or the search stopped at its first match.\n");
     return out.toUtf8();
 }
 

@@ -1,5 +1,5 @@
-// The command line's timing run of the three searches (--compare): the window's loading,
-// scans and stopwatches, run again and again without the window.
+// The command line's timing run of the searches (--compare): the window's
+// loading, scans and stopwatches, run again and again without the window.
 
 #include "timings.h"
 #include "comparisoncounts.h"
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <new>
 
 namespace {
@@ -30,10 +29,10 @@ struct Measurements
 
 // One timed run, its result read as the window's presenter reads it.
 void measure(SearchAlgorithm algorithm, const QString &message, const QString &pattern, SearchMode mode,
-             Measurements &into)
+             const SearchOptions &options, Measurements &into)
 {
     TimedSearch search;
-    into.times.take(timeOnce(algorithm, message, pattern, mode, &search));
+    into.times.take(timeOnce(algorithm, message, pattern, mode, &search, options));
     const bool found = foundAny(search.matches);
     into.matches = found ? search.matches.size() : 0;
     into.firstPosition = found ? std::optional<qint64>(search.matches.first() + 1) : std::nullopt;
@@ -51,18 +50,19 @@ TimingOutcome timeSearches(const TimingRequest &request)
         return outcome;
 
     const SearchMode mode = request.mode;
-    constexpr qsizetype algorithmCount = std::size(algorithmsInWindowOrder);
+    const QList<SearchAlgorithm> &algorithms = request.algorithms;
+    const qsizetype algorithmCount = algorithms.size();
     QList<Measurements> measured(algorithmCount, Measurements(request.runs));
     try {
         // One warm-up run of each, untimed as the window's repeats have it:
         // the first run on a text finds its pages and the caches cold.
-        for (const SearchAlgorithm algorithm : algorithmsInWindowOrder)
-            timeOnce(algorithm, message, pattern, mode);
+        for (const SearchAlgorithm algorithm : algorithms)
+            timeOnce(algorithm, message, pattern, mode, nullptr, request.options);
         // Then round by round, so that a machine's drift over the runs falls
-        // on the three alike.
-        while (measured.first().times.wantsMore()) {
+        // on them all alike.
+        while (!measured.isEmpty() && measured.first().times.wantsMore()) {
             for (qsizetype i = 0; i < algorithmCount; ++i)
-                measure(algorithmsInWindowOrder[i], message, pattern, mode, measured[i]);
+                measure(algorithms.at(i), message, pattern, mode, request.options, measured[i]);
         }
     } catch (const std::bad_alloc &) {
         outcome.failure = QStringLiteral("Search stopped: not enough memory.");
@@ -82,9 +82,11 @@ TimingOutcome timeSearches(const TimingRequest &request)
     figures.patternLength = pattern.size();
     figures.mode = request.mode;
     figures.runs = request.runs;
+    if (algorithms.contains(SearchAlgorithm::RabinKarp))
+        figures.modulus = request.options.modulus;
     for (qsizetype i = 0; i < algorithmCount; ++i) {
-        const SearchAlgorithm algorithm = algorithmsInWindowOrder[i];
-        const ComparisonTally tally = countComparisons(algorithm, message, pattern, mode);
+        const SearchAlgorithm algorithm = algorithms.at(i);
+        const ComparisonTally tally = countComparisons(algorithm, message, pattern, mode, nullptr, request.options);
         if (tally.outcome != JobOutcome::Finished) {
             outcome.failure = QStringLiteral("Comparisons not counted: not enough memory.");
             return outcome;
@@ -98,6 +100,7 @@ TimingOutcome timeSearches(const TimingRequest &request)
         algorithmFigures.firstMatchNs = runs.firstPosition ? runs.times.firstMatchNs() : std::nullopt;
         algorithmFigures.totalNs = runs.times.totalNs();
         algorithmFigures.comparisons = tally.comparisons;
+        algorithmFigures.hashes = tally.hashes;
         if (!message.isEmpty())
             algorithmFigures.comparisonsPerCharacter = double(tally.comparisons) / double(message.size());
         figures.algorithms.append(algorithmFigures);

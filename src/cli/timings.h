@@ -16,10 +16,11 @@ struct TimingOutcome
     QString failure;
 };
 
-// Loads the texts as the window's file buttons do, runs the three searches
-// once each untimed (the warm-up), then request.runs times each, in the
-// window's order, through the window's own scans and stopwatches, and counts
-// each one's comparisons once, outside the timed runs. Writes nothing.
+// Loads the texts as the window's file buttons do, runs the searches of
+// request.algorithms once each untimed (the warm-up), then request.runs
+// times each, round by round in the request's order, through the window's
+// own scans and stopwatches, and counts each one's comparisons once,
+// outside the timed runs. Writes nothing.
 TimingOutcome timeSearches(const TimingRequest &request);
 
 // timeSearches, with the figures on standard output in the format asked

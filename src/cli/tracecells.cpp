@@ -144,8 +144,10 @@ View viewOf(const TraceStep &step, const QString &message, const QString &patter
     const qint64 alignment = step.alignment;
     const qint64 lineEnd = qMax(n, alignment + m);
     const qsizetype width = widestLine - gutter.size() - 2;
-    qint64 low = step.compared.first().messageIndex;
-    qint64 high = low;
+    // Rabin-Karp's steps where the hashes differ compare no character: the
+    // pattern is what they show.
+    qint64 low = step.compared.isEmpty() ? alignment : step.compared.first().messageIndex;
+    qint64 high = step.compared.isEmpty() ? alignment + m - 1 : low;
     for (const TracedComparison &c : step.compared) {
         low = qMin(low, c.messageIndex);
         high = qMax(high, c.messageIndex);

@@ -47,6 +47,24 @@ QJsonValue jsonTable(const SearchTrace &trace)
             shift.append(QJsonArray{byte, entry});
         return QJsonObject{{QStringLiteral("shift"), shift}, {QStringLiteral("default"), trace.shift->defaultShift}};
     }
+    if (trace.boyerMoore) {
+        QJsonArray badCharacter;
+        for (const auto &[unit, entry] : trace.boyerMoore->badCharacter)
+            badCharacter.append(QJsonArray{int(unit), entry});
+        QJsonArray goodSuffix;
+        for (const qint64 entry : trace.boyerMoore->goodSuffix)
+            goodSuffix.append(entry);
+        return QJsonObject{{QStringLiteral("bad_character"), badCharacter},
+                           {QStringLiteral("default"), trace.boyerMoore->defaultShift},
+                           {QStringLiteral("good_suffix"), goodSuffix}};
+    }
+    if (trace.rabinKarp) {
+        const RabinKarpFigures &figures = *trace.rabinKarp;
+        return QJsonObject{{QStringLiteral("radix"), figures.radix},
+                           {QStringLiteral("modulus"), figures.modulus},
+                           {QStringLiteral("pattern_hash"), figures.patternHash},
+                           {QStringLiteral("high_order"), figures.highOrder}};
+    }
     return QJsonValue::Null;
 }
 
@@ -62,6 +80,16 @@ void writeMatches(TraceOutput &out, const QList<qint64> &matches)
         const QByteArray list = QJsonDocument(positions).toJson(QJsonDocument::Compact);
         out << QByteArray(from == 0 ? "" : ",") << list.mid(1, list.size() - 2); // without the brackets
     }
+}
+
+// The unequal pair a move read: the message's unit at its position and the
+// pattern's at its own, positions counted from 1.
+void insertUnequalPair(QJsonObject &object, const TraceMove &move)
+{
+    object.insert(QStringLiteral("position"), move.messagePosition + 1);
+    object.insert(QStringLiteral("unit"), int(move.unit));
+    object.insert(QStringLiteral("pattern_position"), move.patternPosition + 1);
+    object.insert(QStringLiteral("pattern_unit"), int(move.patternUnit));
 }
 
 } // namespace
@@ -80,11 +108,33 @@ QJsonObject jsonMove(const SearchTrace &trace, const TraceMove &move)
         object.insert(QStringLiteral("byte"), int(move.byte));
         object.insert(QStringLiteral("entry"), move.entry);
         break;
+    case TraceMove::Kind::BadCharacter:
+    case TraceMove::Kind::GoodSuffix:
+    case TraceMove::Kind::BothRules:
+        object.insert(QStringLiteral("matched"), move.matched);
+        insertUnequalPair(object, move);
+        object.insert(QStringLiteral("entry"), move.entry);
+        object.insert(QStringLiteral("bad_character"), move.badCharacterShift);
+        object.insert(QStringLiteral("good_suffix"), move.goodSuffixShift);
+        break;
+    case TraceMove::Kind::AfterMatch:
+        object.insert(QStringLiteral("matched"), move.matched);
+        object.insert(QStringLiteral("good_suffix"), move.goodSuffixShift);
+        break;
+    case TraceMove::Kind::WindowMatches:
+        object.insert(QStringLiteral("matched"), move.matched);
+        break;
+    case TraceMove::Kind::SpuriousHit:
+        object.insert(QStringLiteral("matched"), move.matched);
+        insertUnequalPair(object, move);
+        break;
     case TraceMove::Kind::End:
         // Knuth-Morris-Pratt's search ends with the characters it matched last.
         if (trace.algorithm == SearchAlgorithm::KnuthMorrisPratt)
             object.insert(QStringLiteral("matched"), move.matched);
         break;
+    // The hashes the rule read are the step's own.
+    case TraceMove::Kind::HashesDiffer:
     case TraceMove::Kind::ByOne:
     case TraceMove::Kind::FirstMatch:
         break;
@@ -103,7 +153,7 @@ QJsonObject jsonStep(const SearchTrace &trace, const TraceStep &step)
             {QStringLiteral("on"), c.onByte ? QStringLiteral("byte") : QStringLiteral("unit")},
         });
     }
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("alignment"), step.alignment + 1},
         {QStringLiteral("compared"), compared},
         {QStringLiteral("match"), step.match},
@@ -111,6 +161,13 @@ QJsonObject jsonStep(const SearchTrace &trace, const TraceStep &step)
         {QStringLiteral("move"), jsonMove(trace, step.move)},
         {QStringLiteral("why"), TraceWords::why(trace, step)},
     };
+    // Rabin-Karp compares its hashes at every alignment, and characters only
+    // where they are equal.
+    if (trace.algorithm == SearchAlgorithm::RabinKarp) {
+        object.insert(QStringLiteral("hash"), QJsonObject{{QStringLiteral("window"), step.move.windowHash},
+                                                          {QStringLiteral("pattern"), step.move.patternHash}});
+    }
+    return object;
 }
 
 JsonTrace::JsonTrace(const TracedTexts &texts, TraceOutput &out) : texts(texts), out(out) {}
@@ -144,8 +201,12 @@ bool JsonTrace::take(const TraceStep &step)
 void JsonTrace::end(const SearchTrace &traced)
 {
     out << (steps == 0 ? QByteArray("]") : QByteArray("\n") + indent(3) + ']') << QByteArray(",\n")
-        << member("comparisons", traced.comparisons, 3) << QByteArray(",\n")
-        << member("complete", traced.complete, 3) << QByteArray(",\n") << keyOf("matches", 3) << QByteArray("[");
+        << member("comparisons", traced.comparisons, 3) << QByteArray(",\n");
+    if (traced.algorithm == SearchAlgorithm::RabinKarp) {
+        out << member("hash_comparisons", traced.hashComparisons, 3) << QByteArray(",\n")
+            << member("spurious_hits", traced.spuriousHits, 3) << QByteArray(",\n");
+    }
+    out << member("complete", traced.complete, 3) << QByteArray(",\n") << keyOf("matches", 3) << QByteArray("[");
     writeMatches(out, traced.matches);
     out << QByteArray("]\n") << indent(2) << QByteArray("}");
 }

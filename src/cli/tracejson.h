@@ -9,8 +9,8 @@
 // classes a step at a time: the enclosing object and lists are opened before
 // the steps and closed after them, each step one object on a line of its
 // own, and the figures known only once a search has ended (its comparisons,
-// whether the steps are complete, its matches) follow its steps. Positions
-// count from 1.
+// Rabin-Karp's hash comparisons and spurious hits, whether the steps are
+// complete, its matches) follow its steps. Positions count from 1.
 class JsonTrace : public TraceWriter
 {
 public:
@@ -34,7 +34,8 @@ private:
 };
 
 // One step: its alignment, its comparisons, whether it matched, its move,
-// the next alignment (null after the last) and why the pattern moved.
+// the next alignment (null after the last) and why the pattern moved; for
+// Rabin-Karp, the window's hash and the pattern's.
 QJsonObject jsonStep(const SearchTrace &trace, const TraceStep &step);
 
 // How the pattern moved on: the kind and how far, then the figures the rule

@@ -3,8 +3,10 @@
 
 #include "searchalgorithm.h"
 
+#include <QList>
 #include <QString>
 
+#include <iterator>
 #include <optional>
 
 // How the steps of a trace are printed: a textbook's trace for people, or
@@ -19,8 +21,11 @@ struct TraceRequest
     QString patternFile;                // where the pattern is not given as text
     std::optional<QString> patternText; // --pattern
     SearchMode mode = SearchMode::FirstMatch; // --all: every match
-    std::optional<SearchAlgorithm> algorithm; // --algorithm; none: all three, in the window's order
+    // --algorithm or --algorithms, in the order given; unless given, the
+    // window's three in its order.
+    QList<SearchAlgorithm> algorithms{std::begin(algorithmsInWindowOrder), std::end(algorithmsInWindowOrder)};
     TraceFormat format = TraceFormat::Text;
+    SearchOptions options; // --modulus
 };
 
 #endif // TRACEREQUEST_H

@@ -48,10 +48,9 @@ int runTraces(const TraceRequest &request)
         writer = std::make_unique<TextTrace>(texts, out);
 
     writer->start();
-    for (const SearchAlgorithm algorithm : algorithmsInWindowOrder) {
-        if (request.algorithm && *request.algorithm != algorithm)
-            continue;
-        const SearchTrace trace = traceSearch(algorithm, texts.message, texts.pattern, request.mode, *writer);
+    for (const SearchAlgorithm algorithm : request.algorithms) {
+        const SearchTrace trace = traceSearch(algorithm, texts.message, texts.pattern, request.mode, *writer,
+                                              nullptr, traceLimit, request.options);
         // Stopped only where the output refused a step.
         if (trace.outcome == JobOutcome::OutOfMemory)
             return fail(QStringLiteral("Search not traced: not enough memory."));

@@ -114,10 +114,21 @@ void TextTrace::end(const SearchTrace &traced)
     if (steps == 0) {
         out << wrappedProse(TraceWords::withoutSteps(traced)) << QStringLiteral("\n");
     }
-    if (traced.complete)
+    // Rabin-Karp's steps may be cut short by its hash comparisons alone.
+    if (traced.complete || held == traced.comparisons)
         out << QStringLiteral("Comparisons: %1, every one shown above\n").arg(traced.comparisons);
     else
         out << QStringLiteral("Comparisons: %1; the first %2 are shown above\n").arg(traced.comparisons).arg(held);
+    // One hash comparison a step: the steps shown are the ones held.
+    if (traced.algorithm == SearchAlgorithm::RabinKarp) {
+        out << (!traced.complete             ? QStringLiteral("Hash comparisons: %1; the first %2 are shown above")
+                                                   .arg(traced.hashComparisons)
+                                                   .arg(steps)
+                    : traced.hashComparisons > 0 ? QStringLiteral("Hash comparisons: %1, one an alignment")
+                                                       .arg(traced.hashComparisons)
+                                                 : QStringLiteral("Hash comparisons: 0"))
+            << QStringLiteral("; spurious hits: %1\n").arg(traced.spuriousHits);
+    }
     out << matchList(traced.matches) << QStringLiteral("\n\n");
 }
 
@@ -127,35 +138,45 @@ void TextTrace::finish()
 
 void TextTrace::writeTable()
 {
+    out << wrappedProse(TraceWords::tableMeaning(trace));
     if (trace.failure) {
-        out << wrappedProse(TraceWords::tableMeaning(trace));
-        const QList<qint64> &failure = *trace.failure;
-        qsizetype cell = 2;
-        for (qsizetype q = 0; q < failure.size(); ++q)
-            cell = qMax(cell, qMax(number(q).size(), number(failure.at(q)).size()));
-        const QString qLabel = QStringLiteral("q");
-        const QString entryLabel = QStringLiteral("failure[q]");
-        const qsizetype perLine = qMax<qsizetype>(1, (widestLine - gutter.size() - entryLabel.size()) / (cell + 1));
-        for (qsizetype from = 0; from < failure.size(); from += perLine) {
-            QString qs = gutter + qLabel.leftJustified(entryLabel.size());
-            QString entries = gutter + entryLabel;
-            for (qsizetype q = from; q < qMin(failure.size(), from + perLine); ++q) {
-                qs += QLatin1Char(' ') + number(q).rightJustified(cell);
-                entries += QLatin1Char(' ') + number(failure.at(q)).rightJustified(cell);
-            }
-            out << qs << QStringLiteral("\n") << entries << QStringLiteral("\n");
-        }
+        writeIndexed(QStringLiteral("q"), QStringLiteral("failure[q]"), *trace.failure);
     } else if (trace.shift) {
-        out << wrappedProse(TraceWords::tableMeaning(trace));
         QStringList items;
         for (const auto &[byte, entry] : trace.shift->entries)
             items.append(TraceWords::shiftTableKey(byte, texts.pattern) + QLatin1Char(' ') + number(entry));
         for (const QString &line : wrapped(items, QStringLiteral("   ")))
             out << line << QStringLiteral("\n");
-    } else {
-        out << wrappedProse(TraceWords::tableMeaning(trace));
+    } else if (trace.boyerMoore) {
+        QStringList items;
+        for (const auto &[unit, entry] : trace.boyerMoore->badCharacter)
+            items.append(TraceWords::quoted(QChar(unit)) + QLatin1Char(' ') + number(entry));
+        for (const QString &line : wrapped(items, QStringLiteral("   ")))
+            out << line << QStringLiteral("\n");
+        writeIndexed(QStringLiteral("i"), QStringLiteral("bmGs[i]"), trace.boyerMoore->goodSuffix);
+    } else if (trace.rabinKarp) {
+        out << gutter << TraceWords::table(trace, texts.pattern) << QStringLiteral("\n");
     }
     out << QStringLiteral("\n");
+}
+
+// A table of entries by index, a row of indices over a row of entries, as
+// many to a line as fit.
+void TextTrace::writeIndexed(const QString &indexLabel, const QString &entryLabel, const QList<qint64> &entries)
+{
+    qsizetype cell = 2;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        cell = qMax(cell, qMax(number(i).size(), number(entries.at(i)).size()));
+    const qsizetype perLine = qMax<qsizetype>(1, (widestLine - gutter.size() - entryLabel.size()) / (cell + 1));
+    for (qsizetype from = 0; from < entries.size(); from += perLine) {
+        QString indices = gutter + indexLabel.leftJustified(entryLabel.size());
+        QString values = gutter + entryLabel;
+        for (qsizetype i = from; i < qMin(entries.size(), from + perLine); ++i) {
+            indices += QLatin1Char(' ') + number(i).rightJustified(cell);
+            values += QLatin1Char(' ') + number(entries.at(i)).rightJustified(cell);
+        }
+        out << indices << QStringLiteral("\n") << values << QStringLiteral("\n");
+    }
 }
 
 void TextTrace::writeStep(const TraceStep &step)
@@ -203,5 +224,13 @@ void TextTrace::writeStep(const TraceStep &step)
     }
     if (outside > 0)
         out << gutter << QStringLiteral("(%1 of the comparisons lie outside this window)\n").arg(outside);
+    // Rabin-Karp compares the window's hash with the pattern's before any
+    // character, and characters only where the two are equal: its hashes
+    // under the marks, which stay under the pattern.
+    if (trace.algorithm == SearchAlgorithm::RabinKarp) {
+        out << gutter << QStringLiteral("hashes: window %1, pattern %2\n")
+                             .arg(step.move.windowHash)
+                             .arg(step.move.patternHash);
+    }
     out << gutter << QStringLiteral("→ ") << TraceWords::why(trace, step) << QStringLiteral("\n\n");
 }

@@ -24,6 +24,7 @@ public:
 
 private:
     void writeTable();
+    void writeIndexed(const QString &indexLabel, const QString &entryLabel, const QList<qint64> &entries);
     void writeStep(const TraceStep &step);
 
     const TracedTexts &texts;

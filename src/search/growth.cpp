@@ -149,7 +149,8 @@ PatternTimes timePattern(SearchAlgorithm algorithm, const QString &message, cons
         return times;
     }
     const auto timedRun = [&] {
-        const RunReadings readings = timeOnce(algorithm, message, pattern, SearchMode::AllMatches);
+        const RunReadings readings =
+            timeOnce(algorithm, message, pattern, SearchMode::AllMatches, nullptr, settings.options);
         longestRunNs = qMax(longestRunNs, readings.runNs);
         return readings;
     };
@@ -253,15 +254,20 @@ JobOutcome measureAlgorithm(const GrowthTexts &texts, const GrowthPoint &point, 
     measured.algorithm = algorithm;
     for (int k = 0; k < patterns; ++k) {
         report(GrowthProgress::Step::Counting, k);
-        const ComparisonTally tally =
-            countComparisons(algorithm, message, patternAt(texts, point, k), SearchMode::AllMatches, stop);
+        const ComparisonTally tally = countComparisons(algorithm, message, patternAt(texts, point, k),
+                                                       SearchMode::AllMatches, stop, settings.options);
         if (tally.outcome != JobOutcome::Finished)
             return tally.outcome;
         measured.comparisons += tally.comparisons;
         measured.matches += tally.matches;
+        if (tally.hashes) {
+            HashCounts &sum = measured.hashes ? *measured.hashes : measured.hashes.emplace();
+            sum.comparisons += tally.hashes->comparisons;
+            sum.spuriousHits += tally.hashes->spuriousHits;
+        }
     }
     const double characters = double(patterns) * double(point.messageLength);
-    measured.comparisonsPerCharacter = double(measured.comparisons) / characters;
+    measured.comparisonsPerCharacter = double(measured.comparisonsAndHashes()) / characters;
 
     if (!settings.countsOnly) {
         NsPerCharacter times;

@@ -19,6 +19,7 @@
 // message or short copies, and the figures. No point copies the message:
 // message growth searches a view of its first n units.
 
+#include "comparisoncounts.h"
 #include "generatedcases.h"
 #include "joboutcome.h"
 #include "searchalgorithm.h"
@@ -70,6 +71,7 @@ struct GrowthSettings
     quint64 seed = 1;
     bool countsOnly = false; // times nothing
     QList<SearchAlgorithm> algorithms{std::begin(algorithmsInWindowOrder), std::end(algorithmsInWindowOrder)};
+    SearchOptions options; // Rabin-Karp's modulus, for its counts and its timed runs
     // One untimed warm-up, then runs until 10 ms or 101 runs, at least 3,
     // per pattern; a pattern whose first run takes over longestRepeatedRunNs
     // is timed that once, with no warm-up, so that a stop waits for one run.
@@ -137,11 +139,21 @@ struct NsPerCharacter
 struct AlgorithmGrowth
 {
     SearchAlgorithm algorithm = SearchAlgorithm::Naive;
-    qint64 comparisons = 0;             // summed over the point's patterns
-    double comparisonsPerCharacter = 0; // comparisons / (patterns * n): one pattern's share
+    qint64 comparisons = 0;             // of characters, summed over the point's patterns
+    // comparisonsAndHashes() / (patterns * n): one pattern's share, of
+    // what the algorithms are compared by.
+    double comparisonsPerCharacter = 0;
     qint64 matches = 0;                 // summed over the point's patterns
     std::optional<NsPerCharacter> nsPerCharacter; // none where nothing was timed
     int runs = 0;                       // timed runs in all, the warm-ups not among them
+    // Rabin-Karp's hash comparisons and spurious hits, summed over the
+    // point's patterns; none for the other algorithms.
+    std::optional<HashCounts> hashes;
+
+    // What the algorithms are compared by: the character comparisons, and
+    // Rabin-Karp's hash comparisons with them, since each is one test of a
+    // window and on the textbook's cases its characters alone are often 0.
+    qint64 comparisonsAndHashes() const { return comparisons + (hashes ? hashes->comparisons : 0); }
 };
 
 // A point and its algorithms' figures, in the settings' order.

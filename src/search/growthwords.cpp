@@ -94,10 +94,11 @@ QList<SearchAlgorithm> fewestComparisonsAt(const PointFigures &point)
     QList<SearchAlgorithm> fewest;
     qint64 least = 0;
     for (const AlgorithmGrowth &algorithm : point.algorithms) {
-        if (fewest.isEmpty() || algorithm.comparisons < least) {
+        const qint64 comparisons = algorithm.comparisonsAndHashes();
+        if (fewest.isEmpty() || comparisons < least) {
             fewest = {algorithm.algorithm};
-            least = algorithm.comparisons;
-        } else if (algorithm.comparisons == least) {
+            least = comparisons;
+        } else if (comparisons == least) {
             fewest.append(algorithm.algorithm);
         }
     }

@@ -13,8 +13,9 @@
 
 #include <optional>
 
-// The algorithms with the fewest comparisons at the point: one, or all that
-// tie, in the point's order.
+// The algorithms with the fewest comparisons at the point, Rabin-Karp's
+// hash comparisons counted with its characters (comparisonsAndHashes): one,
+// or all that tie, in the point's order.
 QList<SearchAlgorithm> fewestComparisonsAt(const PointFigures &point);
 
 // The algorithm whose typical time is below every other one's lowest at the

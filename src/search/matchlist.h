@@ -7,8 +7,8 @@
 using MatchList = QList<qint32>;
 
 // Whether a search's list holds a match. Horspool says "not found" with the
-// list -1, as HORSPOOL always has (TimedSearches::horspool makes it); the
-// other two with an empty list. Callers ask here rather than look for -1.
+// list -1, as the window's HORSPOOL returns it (TimedSearches::horspool makes
+// it); the others with an empty list. Callers ask here rather than look for -1.
 inline bool foundAny(const MatchList &matches)
 {
     return !matches.isEmpty() && matches.first() != -1;

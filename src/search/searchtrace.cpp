@@ -44,6 +44,9 @@ public:
         TraceMove move;
         if (step.match && trace.mode == SearchMode::FirstMatch) {
             move.kind = TraceMove::Kind::FirstMatch;
+            // Rabin-Karp came to its match by equal hashes: they are the step's too.
+            move.windowHash = heard.windowHash;
+            move.patternHash = heard.patternHash;
             return move;
         }
         switch (trace.algorithm) {

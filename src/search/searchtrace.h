@@ -81,7 +81,8 @@ struct TraceMove
     qint64 badCharacterShift = 0;
     qint64 goodSuffixShift = 0;
 
-    // Rabin-Karp: the window's hash at this alignment and the pattern's.
+    // Rabin-Karp, at every step (its first match among them): the window's
+    // hash at this alignment and the pattern's.
     qint64 windowHash = 0;
     qint64 patternHash = 0;
 };

@@ -88,8 +88,8 @@ TimedSearch naive(const QString &message, const QString &pattern, SearchMode mod
     });
 }
 
-// The failure table is made before the stopwatches start, as the window has
-// always timed this search.
+// The failure table is made before the stopwatches start: the times are
+// the scan's alone, as the window's figures mean them.
 TimedSearch knuthMorrisPratt(const QString &message, const QString &pattern, SearchMode mode,
                              QElapsedTimer &firstTimer, QElapsedTimer &totalTimer)
 {

@@ -7,8 +7,8 @@
 // window's NAIVE, KNUTHMORRIS and HORSPOOL call these with their own
 // stopwatches; the command line's comparison runs them as often as it likes.
 //
-// Each stopwatch is read once, with nsecsElapsed(), at the moment the window
-// has always read it: the first-match one at the first match, the total one
+// Each stopwatch is read once, with nsecsElapsed(), at the moment the
+// window's times mean: the first-match one at the first match, the total one
 // when the scan has run to its end. QElapsedTimer::elapsed() is that same
 // reading in whole milliseconds, so the millisecond figures are worked out
 // from it after the scan and nothing is added inside the timed region.

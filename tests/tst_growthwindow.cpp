@@ -1,8 +1,10 @@
 // The growth window, driven as a user drives it: opened with Ctrl+G and from
 // the result labels' context menus, a run set up with its controls on a
-// generated case or on the texts typed into the boxes, its table read
-// against --growth --format json (the built program) and the growth unit,
-// its charts against its table, its legend and a hover, Escape and closing,
+// generated case or on the texts typed into the boxes, its table of the five
+// algorithms read against --growth --algorithms all --format json (the built
+// program) and the growth unit, its charts against its table (Rabin-Karp's
+// comparisons with its hash comparisons, and its legend entry saying so), its
+// legend and a hover, Escape and closing,
 // the queue of work shared with the main window's searches, the clipboard,
 // a save that fails; and for everyone at the screen, with the checks every
 // added window passes: the Tab round, colours under the default and a dark
@@ -114,6 +116,12 @@ GrowthChart *timeChart(QWidget *window)
     return chartNamed(window, QStringLiteral("Chart of typical time per message character"));
 }
 
+// What the window measures: every algorithm, in the core's order.
+QList<SearchAlgorithm> everyAlgorithm()
+{
+    return QList<SearchAlgorithm>(std::begin(allAlgorithms), std::end(allAlgorithms));
+}
+
 // What a run is asked for, as the window's controls and the command line take it.
 struct Asked
 {
@@ -131,9 +139,11 @@ struct Asked
 
     QStringList arguments() const
     {
-        QStringList arguments{QStringLiteral("--growth"), QLatin1String(programNameOf(growth)),
-                              QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--seed"),
-                              QString::number(seed)};
+        // The window measures all five, as --algorithms all does.
+        QStringList arguments{QStringLiteral("--growth"),   QLatin1String(programNameOf(growth)),
+                              QStringLiteral("--format"),   QStringLiteral("json"),
+                              QStringLiteral("--seed"),     QString::number(seed),
+                              QStringLiteral("--algorithms"), QStringLiteral("all")};
         if (countsOnly)
             arguments << QStringLiteral("--counts-only");
         if (caseName.isEmpty()) {
@@ -162,6 +172,7 @@ struct Asked
         }
         GrowthSettings settings;
         settings.growth = growth;
+        settings.algorithms = everyAlgorithm();
         settings.patternCount = patterns;
         settings.seed = quint64(seed);
         settings.countsOnly = countsOnly;
@@ -231,10 +242,19 @@ QString programNameOfTitle(const QString &title)
     return QStringLiteral("<%1>").arg(title);
 }
 
-// "m n algorithm comparisons matches patterns", a line a point and algorithm.
-QString line(qint64 m, qint64 n, const QString &algorithm, qint64 comparisons, qint64 matches, qint64 patterns)
+// "m n algorithm comparisons matches patterns hashes spurious", a line a
+// point and algorithm; the last two "-" but for Rabin-Karp.
+QString line(qint64 m, qint64 n, const QString &algorithm, qint64 comparisons, qint64 matches, qint64 patterns,
+             const QString &hashes, const QString &spurious)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6").arg(m).arg(n).arg(algorithm).arg(comparisons).arg(matches).arg(patterns);
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(m)
+        .arg(n)
+        .arg(algorithm)
+        .arg(comparisons)
+        .arg(matches)
+        .arg(patterns)
+        .arg(hashes, spurious);
 }
 
 QStringList linesOf(const QList<PointFigures> &points)
@@ -244,7 +264,9 @@ QStringList linesOf(const QList<PointFigures> &points)
         for (const AlgorithmGrowth &algorithm : point.algorithms)
             lines << line(point.point.patternLength, point.point.messageLength,
                           QLatin1String(namesOf(algorithm.algorithm).programName), algorithm.comparisons,
-                          algorithm.matches, point.point.patternCount());
+                          algorithm.matches, point.point.patternCount(),
+                          algorithm.hashes ? QString::number(algorithm.hashes->comparisons) : QStringLiteral("-"),
+                          algorithm.hashes ? QString::number(algorithm.hashes->spuriousHits) : QStringLiteral("-"));
     }
     return lines;
 }
@@ -257,14 +279,20 @@ QStringList linesOf(QTableView *table)
     for (int c = 0; c < model->columnCount(); ++c)
         column[model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString()] = c;
     const QLocale here;
-    const auto number = [&](int row, const char *heading) {
-        return here.toLongLong(model->index(row, column.value(QLatin1String(heading), -1)).data().toString());
+    const auto text = [&](int row, const char *heading) {
+        return model->index(row, column.value(QLatin1String(heading), -1)).data().toString();
+    };
+    const auto number = [&](int row, const char *heading) { return here.toLongLong(text(row, heading)); };
+    // A figure not taken reads as a dash.
+    const auto figure = [&](int row, const char *heading) {
+        return text(row, heading) == QStringLiteral("\u2014") ? QStringLiteral("-")
+                                                              : QString::number(number(row, heading));
     };
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines << line(number(row, "Pattern length m"), number(row, "Message length n"),
-                      programNameOfTitle(model->index(row, column.value(QStringLiteral("Algorithm"))).data().toString()),
-                      number(row, "Comparisons"), number(row, "Matches"), number(row, "Patterns"));
+                      programNameOfTitle(text(row, "Algorithm")), number(row, "Comparisons"), number(row, "Matches"),
+                      number(row, "Patterns"), figure(row, "Hash comparisons"), figure(row, "Spurious hits"));
     return lines;
 }
 
@@ -275,12 +303,17 @@ QStringList linesOf(const QJsonObject &top)
         const QJsonObject at = point.toObject();
         for (const QJsonValue &algorithm : at.value(QStringLiteral("algorithms")).toArray()) {
             const QJsonObject figures = algorithm.toObject();
+            const auto hashFigure = [&figures](const char *key) {
+                const QJsonValue value = figures.value(QLatin1String(key));
+                return value.isUndefined() ? QStringLiteral("-") : QString::number(value.toInteger());
+            };
             lines << line(at.value(QStringLiteral("pattern_length")).toInteger(),
                           at.value(QStringLiteral("message_length")).toInteger(),
                           figures.value(QStringLiteral("name")).toString(),
                           figures.value(QStringLiteral("comparisons")).toInteger(),
                           figures.value(QStringLiteral("matches")).toInteger(),
-                          at.value(QStringLiteral("pattern_count")).toInteger());
+                          at.value(QStringLiteral("pattern_count")).toInteger(), hashFigure("hash_comparisons"),
+                          hashFigure("spurious_hits"));
         }
     }
     return lines;
@@ -462,7 +495,7 @@ void tst_GrowthWindow::sameCountsAsCommandLineAndUnit()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QStringList unit = linesOf(asked.unitRun());
 
-    QVERIFY(unit.size() >= 3 * 3);
+    QVERIFY(unit.size() >= 3 * 5);
     QCOMPARE(window, unit);
     QCOMPARE(linesOf(top), unit);
     QVERIFY2(described(opened.growth, QStringLiteral("State of the run"))->text().startsWith(QStringLiteral("Done")),
@@ -500,7 +533,7 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
     QVERIFY(opened.growth);
     QVERIFY(opened.run(asked));
     const GrowthFigures &figures = opened.growth->figures();
-    const QList<SearchAlgorithm> algorithms = GrowthSettings().algorithms;
+    const QList<SearchAlgorithm> algorithms = everyAlgorithm();
     QCOMPARE(figures.algorithms, algorithms);
     const qsizetype points = figures.points.size();
     QVERIFY(points >= 3);
@@ -514,7 +547,10 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
         QSet<QByteArray> markers;
         for (qsizetype a = 0; a < lines.size(); ++a) {
             QLineSeries *series = lines.at(a);
-            QCOMPARE(series->name(), QLatin1String(namesOf(algorithms.at(a)).title));
+            const bool hashes = algorithms.at(a) == SearchAlgorithm::RabinKarp;
+            // Rabin-Karp's comparisons count its hash comparisons too, and its entry says so.
+            QCOMPARE(series->name(), QLatin1String(namesOf(algorithms.at(a)).title)
+                                         + (comparisons && hashes ? QStringLiteral(" (characters and hashes)") : QString()));
             QCOMPARE(series->chart(), chart->chart());
             colours.insert(series->pen().color().rgb());
             const QImage marker = series->lightMarker();
@@ -537,6 +573,21 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
                                                                            : QStringLiteral("Time per character, typical"));
                 // The table gives three figures, or three decimals below 1 ns.
                 QVERIFY2(qAbs(figureOf(shown) - value) <= qMax(0.006 * value, 0.0006), qPrintable(shown));
+                if (comparisons) {
+                    // Per character of the point's patterns: the characters compared, and
+                    // Rabin-Karp's hash comparisons with them, as the table counts them.
+                    const QLocale here;
+                    qint64 all = here.toLongLong(cell(opened.growth, row, QStringLiteral("Comparisons")));
+                    const QString hashCell = cell(opened.growth, row, QStringLiteral("Hash comparisons"));
+                    QCOMPARE(hashCell == QStringLiteral("\u2014"), !hashes);
+                    if (hashes) {
+                        all += here.toLongLong(hashCell);
+                        QVERIFY2(shown.endsWith(QStringLiteral(" (characters and hashes)")), qPrintable(shown));
+                    }
+                    const double characters = double(point.point.patternCount()) * double(point.point.messageLength);
+                    QVERIFY2(qAbs(series->at(i).y() - double(all) / characters) <= 1e-9 * series->at(i).y(),
+                             qPrintable(shown));
+                }
             }
         }
         QCOMPARE(colours.size(), lines.size());
@@ -553,7 +604,9 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
             QCOMPARE(bound->count(), points);
         }
         if (comparisons) {
-            // Naive's and Horspool's worst case: m per character at each point.
+            QCOMPARE(bounds.first()->name(), QStringLiteral("Naive's, Horspool's, Boyer-Moore's worst case: m"));
+            QCOMPARE(bounds.last()->name(), QStringLiteral("Horspool's, Boyer-Moore's best case: 1/m"));
+            // Naive's, Horspool's and Boyer-Moore's worst case: m per character at each point.
             for (int i = 0; i < points; ++i)
                 QCOMPARE(bounds.first()->at(i).y(), double(figures.points.at(i).point.patternLength));
             const QList<QAbstractAxis *> vertical = chart->chart()->axes(Qt::Vertical);
@@ -567,9 +620,11 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
         QVERIFY(lengthAxis);
         QCOMPARE(lengthAxis->base(), 2.0);
     }
-    // The line under each chart is the unit's.
+    // The line under each chart is the unit's, which counts Rabin-Karp's
+    // hash comparisons with its characters, and says so.
     QCOMPARE(described(opened.growth, QStringLiteral("Fewest comparisons"))->text(),
-             fewestComparisonsLine(figures.growth, figures.points));
+             fewestComparisonsLine(figures.growth, figures.points)
+                 + QStringLiteral(" (Rabin-Karp's comparisons count its hash comparisons with its characters.)"));
     if (!asked.countsOnly)
         QCOMPARE(described(opened.growth, QStringLiteral("Shortest time"))->text(),
                  shortestTimeLine(figures.growth, figures.points));
@@ -603,7 +658,7 @@ void tst_GrowthWindow::legendAndHover()
     QLineSeries *knuth = chart->algorithmLines().at(1);
     emit knuth->hovered(knuth->at(6), true);
     const QString tip = chart->toolTip();
-    const int row = 6 * 3 + 1;
+    const int row = 6 * 5 + 1;
     QVERIFY2(tip.startsWith(QStringLiteral("Knuth-Morris-Pratt at m = 64 (n = 1,024)")), qPrintable(tip));
     QVERIFY2(tip.contains(cell(opened.growth, row, QStringLiteral("Comparisons")) + QStringLiteral(" in all")),
              qPrintable(tip));
@@ -611,6 +666,25 @@ void tst_GrowthWindow::legendAndHover()
              qPrintable(tip));
     emit knuth->hovered(knuth->at(6), false);
     QVERIFY(chart->toolTip().isEmpty());
+
+    // Rabin-Karp's line, the last, and its entry say that it counts its hashes too.
+    QLineSeries *rabinKarp = chart->algorithmLines().last();
+    QCOMPARE(rabinKarp->name(), QStringLiteral("Rabin-Karp (characters and hashes)"));
+    QStringList legend;
+    for (QLegendMarker *entry : chart->chart()->legend()->markers())
+        legend << entry->label();
+    QVERIFY2(legend.contains(rabinKarp->name()), qPrintable(legend.join(QStringLiteral(", "))));
+    QCOMPARE(timeChart(opened.growth)->algorithmLines().last()->name(), QStringLiteral("Rabin-Karp"));
+    emit rabinKarp->hovered(rabinKarp->at(6), true);
+    const int rabinKarpRow = 6 * 5 + 4;
+    const QString hashTip = chart->toolTip();
+    QVERIFY2(hashTip.startsWith(QStringLiteral("Rabin-Karp at m = 64 (n = 1,024)")), qPrintable(hashTip));
+    QVERIFY2(hashTip.contains(QStringLiteral("characters and hashes together (%1 character comparisons and %2 hash "
+                                             "comparisons in all")
+                                  .arg(cell(opened.growth, rabinKarpRow, QStringLiteral("Comparisons")),
+                                       cell(opened.growth, rabinKarpRow, QStringLiteral("Hash comparisons")))),
+             qPrintable(hashTip));
+    emit rabinKarp->hovered(rabinKarp->at(6), false);
 }
 
 // On a logarithmic axis a zero cannot be drawn: it stands on the axis's
@@ -737,7 +811,8 @@ void tst_GrowthWindow::stops()
     QTRY_VERIFY(!growth->figures().points.isEmpty());
     QVERIFY(growth->isMeasuring());
     // The bar and the state line name the length and the algorithm under way.
-    const QRegularExpression underWay(QStringLiteral("^m = [0-9,]+: (Naive|Knuth-Morris-Pratt|Boyer-Moore-Horspool) \u2014 [0-9]+%$"));
+    const QRegularExpression underWay(QStringLiteral(
+        "^m = [0-9,]+: (Naive|Knuth-Morris-Pratt|Boyer-Moore-Horspool|Boyer-Moore|Rabin-Karp) \u2014 [0-9]+%$"));
     QTRY_VERIFY2(underWay.match(named<QProgressBar>(growth, QStringLiteral("Progress of the run"))->text()).hasMatch(),
                  qPrintable(named<QProgressBar>(growth, QStringLiteral("Progress of the run"))->text()));
     QVERIFY2(QRegularExpression(QStringLiteral("^Length [0-9]+ of 13 \\(m = [0-9,]+\\): "))
@@ -764,7 +839,7 @@ void tst_GrowthWindow::stops()
     QVERIFY2(state.startsWith(QStringLiteral("Stopped (%1)").arg(reason)), qPrintable(state));
     const qsizetype measured = growth->figures().points.size();
     QVERIFY(measured >= 1 && measured < 13);
-    QCOMPARE(figuresTable(growth)->model()->rowCount(), int(measured * 3));
+    QCOMPARE(figuresTable(growth)->model()->rowCount(), int(measured * 5));
     if (how == "escape" || how == "cancel") {
         // With nothing running, Escape closes the window.
         QVERIFY(activate(growth));

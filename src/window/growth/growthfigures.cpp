@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,19 +35,25 @@ std::optional<double> valueOf(const AlgorithmGrowth &algorithm, GrowthMeasure me
     return algorithm.nsPerCharacter->typical;
 }
 
-// The textbook's bounds at each point, per message character: naive's and
-// Horspool's worst case m, Knuth-Morris-Pratt's 2, Horspool's best 1/m. Their
-// names are short enough for the legend beside the plot, whose axis says
-// "per character".
+// The textbook's bounds at each point, per message character: the naive
+// search's, Horspool's and Boyer-Moore's worst case m (Boyer-Moore's O(mn)
+// where it reports every match, as Charras and Lecroq give it),
+// Knuth-Morris-Pratt's 2, Horspool's and Boyer-Moore's best 1/m. Rabin-Karp's
+// line counts its hash comparisons too, which no book bounds with these:
+// none is drawn for it. Their names are short enough for the legend beside
+// the plot, whose axis says "per character".
 QList<ChartBound> boundsOf(const GrowthFigures &figures)
 {
+    // "Horspool" alone, as the books call it, so that the longest name
+    // still fits beside the plot.
     const QString naive = titleOf(SearchAlgorithm::Naive);
-    const QString horspool = titleOf(SearchAlgorithm::Horspool);
+    const QString horspool = tr("Horspool");
+    const QString boyerMoore = titleOf(SearchAlgorithm::BoyerMoore);
     QList<ChartBound> bounds{
-        {ChartBound::Kind::WorstCase, tr("%1's, %2's worst case: m").arg(naive, horspool), {}},
+        {ChartBound::Kind::WorstCase, tr("%1's, %2's, %3's worst case: m").arg(naive, horspool, boyerMoore), {}},
         {ChartBound::Kind::KnuthMorrisPratt,
          tr("%1's worst case: 2").arg(titleOf(SearchAlgorithm::KnuthMorrisPratt)), {}},
-        {ChartBound::Kind::BestCase, tr("%1's best case: 1/m").arg(horspool), {}},
+        {ChartBound::Kind::BestCase, tr("%1's, %2's best case: 1/m").arg(horspool, boyerMoore), {}},
     };
     for (const PointFigures &point : figures.points) {
         const double x = double(lengthOf(figures.growth, point.point));
@@ -56,6 +63,21 @@ QList<ChartBound> boundsOf(const GrowthFigures &figures)
         bounds[2].points.append(QPointF(x, 1 / m));
     }
     return bounds;
+}
+
+// Rabin-Karp's comparisons per character count its hash comparisons with
+// its characters: on the generated cases its characters alone are often 0,
+// which a logarithmic axis cannot draw, and each hash comparison tests a
+// window as a character comparison does. Its line, its cells and the line
+// under the chart say so.
+bool countsHashes(SearchAlgorithm algorithm)
+{
+    return algorithm == SearchAlgorithm::RabinKarp;
+}
+
+QString withHashes()
+{
+    return tr("characters and hashes");
 }
 
 // A figure as the table gives it: where its chart's axis is logarithmic, a
@@ -108,6 +130,8 @@ ChartData chartOf(const GrowthFigures &figures, GrowthMeasure measure)
         ChartSeries series;
         series.algorithm = figures.algorithms.at(a);
         series.name = titleOf(series.algorithm);
+        if (comparisons && countsHashes(series.algorithm))
+            series.name = tr("%1 (%2)").arg(series.name, withHashes());
         for (const PointFigures &point : figures.points) {
             if (a >= point.algorithms.size())
                 continue;
@@ -144,6 +168,10 @@ ChartData chartOf(const GrowthFigures &figures, GrowthMeasure measure)
     if (comparisons) {
         data.bounds = boundsOf(figures);
         data.cheapest = fewestComparisonsLine(figures.growth, figures.points);
+        if (!data.cheapest.isEmpty() && std::any_of(figures.algorithms.begin(), figures.algorithms.end(), countsHashes))
+            data.cheapest += QLatin1Char(' ')
+                + tr("(%1's comparisons count its hash comparisons with its characters.)")
+                      .arg(titleOf(SearchAlgorithm::RabinKarp));
     } else if (!figures.timed) {
         data.cheapest = tr("Counts only: nothing was timed.");
     } else {
@@ -163,13 +191,13 @@ QStringList tableHeadings(const GrowthFigures &figures)
         headings << message << pattern;
     headings << tr("Algorithm") << tr("Patterns") << tr("Comparisons") << tr("Comparisons per character")
              << tr("Matches") << tr("Time per character, typical") << tr("Time per character, lowest")
-             << tr("Time per character, highest") << tr("Timed runs");
+             << tr("Time per character, highest") << tr("Timed runs") << tr("Hash comparisons") << tr("Spurious hits");
     return headings;
 }
 
 QList<QStringList> tableRows(const GrowthFigures &figures, const QLocale &locale)
 {
-    const QString notTimed = QStringLiteral("\u2014");
+    const QString noFigure = QStringLiteral("\u2014"); // not timed, or no hashes compared
     const bool comparisonsLogarithmic = chartOf(figures, GrowthMeasure::ComparisonsPerCharacter).logarithmic;
     const bool timeLogarithmic = chartOf(figures, GrowthMeasure::NsPerCharacter).logarithmic;
     QList<QStringList> rows;
@@ -182,19 +210,25 @@ QList<QStringList> tableRows(const GrowthFigures &figures, const QLocale &locale
                 row << locale.toString(m) << locale.toString(n);
             else
                 row << locale.toString(n) << locale.toString(m);
+            QString perCharacter = drawnFigure(threeFigures(algorithm.comparisonsPerCharacter, locale),
+                                               algorithm.comparisonsPerCharacter, comparisonsLogarithmic);
+            if (countsHashes(algorithm.algorithm))
+                perCharacter = tr("%1 (%2)").arg(perCharacter, withHashes());
             row << titleOf(algorithm.algorithm) << locale.toString(point.point.patternCount())
-                << locale.toString(algorithm.comparisons)
-                << drawnFigure(threeFigures(algorithm.comparisonsPerCharacter, locale),
-                               algorithm.comparisonsPerCharacter, comparisonsLogarithmic)
-                << locale.toString(algorithm.matches);
+                << locale.toString(algorithm.comparisons) << perCharacter << locale.toString(algorithm.matches);
             if (algorithm.nsPerCharacter) {
                 const NsPerCharacter &ns = *algorithm.nsPerCharacter;
                 row << drawnFigure(formatNanoseconds(ns.typical, locale), ns.typical, timeLogarithmic)
                     << formatNanoseconds(ns.lowest, locale) << formatNanoseconds(ns.highest, locale)
                     << locale.toString(algorithm.runs);
             } else {
-                row << notTimed << notTimed << notTimed << notTimed;
+                row << noFigure << noFigure << noFigure << noFigure;
             }
+            // Rabin-Karp's alone: the others compare no hashes.
+            if (algorithm.hashes)
+                row << locale.toString(algorithm.hashes->comparisons) << locale.toString(algorithm.hashes->spuriousHits);
+            else
+                row << noFigure << noFigure;
             rows.append(row);
         }
     }

@@ -30,6 +30,7 @@
 #include <QSvgGenerator>
 #include <QTableView>
 
+#include <iterator>
 #include <new>
 
 namespace {
@@ -37,6 +38,13 @@ namespace {
 // Room for both charts and the table's first rows, on a screen that has it.
 constexpr int wantedWidth = 1040;
 constexpr int wantedHeight = 1100;
+
+// The window measures every algorithm the core has; the command line's
+// --growth runs the main window's three unless told otherwise.
+QList<SearchAlgorithm> everyAlgorithm()
+{
+    return QList<SearchAlgorithm>(std::begin(allAlgorithms), std::end(allAlgorithms));
+}
 
 } // namespace
 
@@ -46,7 +54,7 @@ GrowthWindow::GrowthWindow(WorkQueue &queue, Source texts)
     // A window of its own that never keeps the program running by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("How the cost grows"));
-    shownFigures.algorithms = GrowthSettings().algorithms;
+    shownFigures.algorithms = everyAlgorithm();
     shownFigures.texts = tr("the texts in the boxes");
     createWidgets();
     nameForAssistiveTools();
@@ -114,6 +122,7 @@ void GrowthWindow::start()
     settings.patternCount = patternCountBox->value();
     settings.seed = quint64(seedBox->value());
     settings.countsOnly = countsOnlyBox->isChecked();
+    settings.algorithms = everyAlgorithm();
     GrowthTexts texts;
     QString textsName;
     try {
@@ -305,11 +314,18 @@ QString GrowthWindow::pointDescription(SearchAlgorithm algorithm, qsizetype leng
             const QString where = shownFigures.growth == GrowthKind::Pattern
                 ? tr("m = %1 (n = %2)").arg(here.toString(m), here.toString(n))
                 : tr("n = %1 (m = %2)").arg(here.toString(n), here.toString(m));
-            QString text = tr("%1 at %2, %3 pattern(s): %4 comparisons per character (%5 in all), %6 matches")
-                               .arg(QString::fromLatin1(namesOf(algorithm).title), where,
-                                    here.toString(point.point.patternCount()),
-                                    threeFigures(figures.comparisonsPerCharacter, here),
-                                    here.toString(figures.comparisons), here.toString(figures.matches));
+            const QString name = QString::fromLatin1(namesOf(algorithm).title);
+            const QString patterns = here.toString(point.point.patternCount());
+            const QString perCharacter = threeFigures(figures.comparisonsPerCharacter, here);
+            QString text = figures.hashes
+                ? tr("%1 at %2, %3 pattern(s): %4 comparisons per character, characters and hashes together (%5 "
+                     "character comparisons and %6 hash comparisons in all, %7 spurious hits), %8 matches")
+                      .arg(name, where, patterns, perCharacter, here.toString(figures.comparisons),
+                           here.toString(figures.hashes->comparisons), here.toString(figures.hashes->spuriousHits),
+                           here.toString(figures.matches))
+                : tr("%1 at %2, %3 pattern(s): %4 comparisons per character (%5 in all), %6 matches")
+                      .arg(name, where, patterns, perCharacter, here.toString(figures.comparisons),
+                           here.toString(figures.matches));
             if (figures.nsPerCharacter)
                 text += tr("; typical time %1 per character (lowest %2, highest %3; %4 timed runs)")
                             .arg(formatNanoseconds(figures.nsPerCharacter->typical, here),

@@ -27,7 +27,8 @@ struct StepColours
 
     // A cell whose comparisons were all equal, and one with an unequal
     // comparison: its fill and its character, and the ink of its border,
-    // its mark and its order numbers, drawn on the background
+    // its mark and its order numbers, drawn on the background; the same
+    // inks write Rabin-Karp's hashes, equal or not
     QColor equalFill;
     QColor equalText;
     QColor equalInk;

@@ -110,6 +110,7 @@ private slots:
     void lanesAdvanceTogether();
     void endedClockStays();
     void lanesChosen();
+    void longLaneSaysTheLimit();
     void tracedThroughTheQueue();
 };
 
@@ -290,6 +291,31 @@ void tst_StepLanes::lanesChosen()
     QTRY_VERIFY(dialog->lanesView()->isShowing());
     QCOMPARE(textOf(dialog, QStringLiteral("Summary of the lanes")), QStringLiteral("Choose a lane or more above."));
     QVERIFY(!named(dialog, QStringLiteral("Next comparison"))->isEnabled());
+}
+
+// A trace over the limit holds its first 100,000 comparisons: its lane ends
+// there, and says how many the search made.
+void tst_StepLanes::longLaneSaysTheLimit()
+{
+    const int n = 3000;
+    const int m = 40;
+    SearchedOnce searched(Algorithms::naive, QString(n, QLatin1Char('a')), QString(m, QLatin1Char('a')), true);
+    StepsDialog *dialog = searched.dialog;
+    QVERIFY(dialog);
+    QVERIFY(showSideBySide(dialog));
+    chooseLanes(dialog, {SearchAlgorithm::Naive, SearchAlgorithm::KnuthMorrisPratt});
+    QTRY_VERIFY(!dialog->isTracing() && dialog->lanesView()->isShowing());
+    QVERIFY(activate(dialog));
+    QTest::keyClick(dialog, Qt::Key_End);
+    QCOMPARE(dialog->lanesView()->comparisonsMade(), traceLimit);
+    const QString naive = textOf(dialog, QStringLiteral("Naive's comparisons so far"));
+    QCOMPARE(naive, QStringLiteral("Naive\nended after %1 comparisons (the trace holds these of the %2 "
+                                   "comparisons the search made)")
+                        .arg(QLocale().toString(traceLimit), QLocale().toString(qint64(n - m + 1) * m)));
+    // Knuth-Morris-Pratt's 2n - m comparisons or so are all held: it ended long before.
+    const Counted knuth = CoreAlgorithms::knuth.textbook(QString(n, QLatin1Char('a')), QString(m, QLatin1Char('a')), true);
+    QCOMPARE(textOf(dialog, QStringLiteral("Knuth-Morris-Pratt's comparisons so far")),
+             QStringLiteral("Knuth-Morris-Pratt\nended after %1 comparisons").arg(QLocale().toString(knuth.comparisons)));
 }
 
 // A job of the queue runs first and holds it: the lanes' traces wait behind

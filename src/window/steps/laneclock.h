@@ -16,9 +16,9 @@
 // A lane after some comparisons.
 struct LaneAt
 {
-    int step = -1;            // the step under way or last made; -1 where the trace has none
-    int comparedShown = 0;    // of its character comparisons, those made
-    bool hashCompared = false; // Rabin-Karp: its hash comparison made
+    int step = -1;              // the step under way or last made; -1 where the trace has none
+    int comparedShown = 0;      // of its character comparisons, those made
+    bool hashCompared = false;  // Rabin-Karp: its hash comparison made
     qint64 comparisons = 0;     // character comparisons made, from the first step on
     qint64 hashComparisons = 0; // Rabin-Karp's, from the first step on
     bool ended = false;         // every comparison the trace holds is made

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QScrollBar>
 
+#include <limits>
+
 StepLanes::StepLanes(const QList<OfferedAlgorithm> &algorithms, QWidget *parent)
     : QWidget(parent), offered(algorithms)
 {

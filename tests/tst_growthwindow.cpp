@@ -697,8 +697,8 @@ void tst_GrowthWindow::zeroOnTheAxisFloor()
         PointFigures point;
         point.point.patternLength = m;
         point.point.messageLength = 1000;
-        AlgorithmGrowth naive{SearchAlgorithm::Naive, 1000, 1.0, 1, NsPerCharacter{0.5, 0.4, 0.6}, 3};
-        AlgorithmGrowth horspool{SearchAlgorithm::Horspool, 10, 0.001, 1, NsPerCharacter{m == 2 ? 0 : 0.003, 0, 0.01}, 3};
+        AlgorithmGrowth naive{SearchAlgorithm::Naive, 1000, 1.0, 1, NsPerCharacter{0.5, 0.4, 0.6}, 3, std::nullopt};
+        AlgorithmGrowth horspool{SearchAlgorithm::Horspool, 10, 0.001, 1, NsPerCharacter{m == 2 ? 0 : 0.003, 0, 0.01}, 3, std::nullopt};
         point.algorithms = {naive, horspool};
         figures.points.append(point);
     }

@@ -218,8 +218,7 @@ void tst_Figures::typedText()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), message);
-    typeInto(probe.patternBox(), pattern);
+    typeTexts(probe, message, pattern);
     QCOMPARE(probe.messageText(), message);
     probe.searchAllBox()->setChecked(all);
 
@@ -298,8 +297,7 @@ void tst_Figures::notFoundKeepsLabel()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), QStringLiteral("a needle in a haystack"));
-    typeInto(probe.patternBox(), QStringLiteral("needle"));
+    typeTexts(probe, QStringLiteral("a needle in a haystack"), QStringLiteral("needle"));
     QLabel *result = algorithm->resultIn(probe);
     const auto search = [&window, algorithm] {
         ConsoleSilence quiet;
@@ -327,8 +325,7 @@ void tst_Figures::tableMarksFewest()
 {
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxzyxwvut"));
-    typeInto(probe.patternBox(), QStringLiteral("zyxwvut"));
+    typeTexts(probe, QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxzyxwvut"), QStringLiteral("zyxwvut"));
     qint64 counts[3];
     for (int i = 0; i < 3; ++i) {
         startSearch(window, i);
@@ -356,8 +353,7 @@ void tst_Figures::tableSaysNotComparable()
 {
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), QStringLiteral("abcabcabc"));
-    typeInto(probe.patternBox(), QStringLiteral("bc"));
+    typeTexts(probe, QStringLiteral("abcabcabc"), QStringLiteral("bc"));
     startSearch(window, 0);
     startSearch(window, 1);
     QTRY_VERIFY(!busy(probe));
@@ -478,8 +474,7 @@ void tst_Figures::stopDuringRepeats()
     StringMatcherProbe probe(window);
     window.show();
     repeatWithoutEnd(probe);
-    typeInto(probe.messageBox(), QStringLiteral("It was the best of times, it was the worst of times"));
-    typeInto(probe.patternBox(), QStringLiteral("times"));
+    typeTexts(probe, QStringLiteral("It was the best of times, it was the worst of times"), QStringLiteral("times"));
     startSearch(window, 1);
     QTRY_VERIFY(!counting(probe));
     const QString label = probe.knuthResult()->text();
@@ -518,8 +513,7 @@ void tst_Figures::longRunsNotRepeated()
     StringMatcherProbe probe(window);
     window.show();
     probe.longestRepeatedRunNs() = -1; // every reading is longer
-    typeInto(probe.messageBox(), QStringLiteral("It was the best of times, it was the worst of times"));
-    typeInto(probe.patternBox(), QStringLiteral("times"));
+    typeTexts(probe, QStringLiteral("It was the best of times, it was the worst of times"), QStringLiteral("times"));
     startSearch(window, 0);
     QTRY_VERIFY(!counting(probe));
     const QString tip = probe.naiveResult()->toolTip();
@@ -546,8 +540,7 @@ void tst_Figures::textsSearchedFromFiles()
 
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), QStringLiteral("sea"));
-    typeInto(probe.patternBox(), QStringLiteral("sea"));
+    typeTexts(probe, QStringLiteral("sea"), QStringLiteral("sea"));
     window.readFile(messagePath, QStringLiteral("message"));
     window.readFile(patternPath, QStringLiteral("pattern"));
     startSearch(window, 2);

@@ -14,6 +14,7 @@
 #include "contextmenus.h"
 #include "figureswindow.h"
 #include "searchreference.h"
+#include "windowparts.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -28,46 +29,6 @@
 #include <QtTest>
 
 namespace {
-
-// 61, 53 and 24 comparisons for all instances: the fewest is marked.
-const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
-const QString tellingPattern = QStringLiteral("abra");
-
-int startSearch(StringMatcher &window, const AlgorithmEntry &algorithm)
-{
-    ConsoleSilence quiet;
-    return algorithm.runCommand(window);
-}
-
-// The figures window, where one is open.
-FiguresWindow *openFigures()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<FiguresWindow *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-template <typename Widget = QWidget>
-Widget *named(QWidget *parent, const QString &name)
-{
-    for (Widget *widget : parent->findChildren<Widget *>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-// A label by what its description says it is: a changing label's name is its text.
-QLabel *described(QWidget *parent, const QString &description)
-{
-    for (QLabel *label : parent->findChildren<QLabel *>()) {
-        if (label->accessibleDescription() == description)
-            return label;
-    }
-    return nullptr;
-}
 
 QTableView *figuresTable(QWidget *window)
 {
@@ -101,13 +62,6 @@ QString withoutMark(QString text)
     return text.remove(QStringLiteral(" (fewest)")).remove(QStringLiteral(" (shortest)"));
 }
 
-bool activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 // Everything of a latest search is in: its count and its typical times.
 bool allIn(StringMatcherProbe &probe)
 {
@@ -129,15 +83,14 @@ struct Opened
 
     explicit Opened(const QString &message = tellingMessage, const QString &pattern = tellingPattern, bool all = true)
     {
-        typeInto(probe.messageBox(), message);
-        typeInto(probe.patternBox(), pattern);
+        typeTexts(probe, message, pattern);
         probe.searchAllBox()->setChecked(all);
         // Few repeats: the figures come in soon, whatever the machine.
         probe.repeatRule() = RepeatRule::exactly(5);
         if (!activate(&window))
             return;
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-        figures = openFigures();
+        figures = openWindow<FiguresWindow>();
     }
 
     // Runs the searches, each to the end of its count and repeats.
@@ -208,8 +161,7 @@ void tst_FiguresWindow::opensAsItsOwnWindow()
     QFETCH(int, column);
     StringMatcher window;
     StringMatcherProbe probe(window);
-    typeInto(probe.messageBox(), tellingMessage);
-    typeInto(probe.patternBox(), tellingPattern);
+    typeTexts(probe, tellingMessage, tellingPattern);
     for (const AlgorithmEntry *algorithm : {&Algorithms::naive, &Algorithms::horspool, &Algorithms::knuth})
         startSearch(window, *algorithm);
     QVERIFY(activate(&window));
@@ -233,7 +185,7 @@ void tst_FiguresWindow::opensAsItsOwnWindow()
                                        QStringLiteral("How the cost grows\u2026\tCtrl+G"),
                                        QStringLiteral("Copy the figures")}));
     }
-    FiguresWindow *figures = openFigures();
+    FiguresWindow *figures = openWindow<FiguresWindow>();
     QVERIFY(figures);
     // A window of its own: the main window keeps its nineteen widgets.
     QVERIFY(figures->isWindow());
@@ -629,13 +581,13 @@ void tst_FiguresWindow::closes()
     else
         opened.window.close();
     QVERIFY(!opened.figures->isVisible());
-    QCOMPARE(openFigures(), nullptr);
+    QCOMPARE(openWindow<FiguresWindow>(), nullptr);
     if (how == "main")
         return;
     // Opened again, it shows the same figures.
     QVERIFY(activate(&opened.window));
     QTest::keyClick(&opened.window, Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(openFigures(), opened.figures);
+    QCOMPARE(openWindow<FiguresWindow>(), opened.figures);
 }
 
 QTEST_MAIN(tst_FiguresWindow)

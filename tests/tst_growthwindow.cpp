@@ -23,6 +23,7 @@
 #include "growthwords.h"
 #include "memorylimit.h"
 #include "modalanswers.h"
+#include "windowparts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -60,46 +61,10 @@ constexpr bool underThreadSanitizer = true;
 constexpr bool underThreadSanitizer = false;
 #endif
 
-const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
 const QString english = QStringLiteral(
     "It was the best of times, it was the worst of times, it was the age of wisdom, it was the age of "
     "foolishness, it was the epoch of belief, it was the epoch of incredulity, it was the season of Light, "
     "it was the season of Darkness, it was the spring of hope, it was the winter of despair.");
-
-template <typename Widget = QWidget>
-Widget *named(QWidget *parent, const QString &name)
-{
-    for (Widget *widget : parent->findChildren<Widget *>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-QLabel *described(QWidget *parent, const QString &description)
-{
-    for (QLabel *label : parent->findChildren<QLabel *>()) {
-        if (label->accessibleDescription() == description)
-            return label;
-    }
-    return nullptr;
-}
-
-GrowthWindow *openGrowth()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<GrowthWindow *>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-bool activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
 GrowthChart *chartNamed(QWidget *window, const QString &name)
 {
@@ -207,7 +172,7 @@ struct Opened
         if (!activate(&window))
             return;
         QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
-        growth = openGrowth();
+        growth = openWindow<GrowthWindow>();
     }
 
     // Sets the controls as asked, as a user sets them.
@@ -430,7 +395,7 @@ void tst_GrowthWindow::opensAsItsOwnWindow()
         const QStringList offered = pickFromContextMenu(label, QStringLiteral("How the cost grows"));
         QCOMPARE(offered.at(2), QStringLiteral("How the cost grows\u2026\tCtrl+G"));
     }
-    GrowthWindow *growth = openGrowth();
+    GrowthWindow *growth = openWindow<GrowthWindow>();
     QVERIFY(growth);
     QVERIFY(growth->isWindow());
     QCOMPARE(growth->parent(), nullptr);

@@ -74,7 +74,7 @@ void tst_Steps::opensAsItsOwnWindow()
                                        QStringLiteral("Show the figures\u2026\tCtrl+F"),
                                        QStringLiteral("How the cost grows\u2026\tCtrl+G"), QStringLiteral("Copy the figures")}));
     }
-    StepsDialog *dialog = openSteps();
+    StepsDialog *dialog = openWindow<StepsDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->algorithm(), expected->algorithm);
     // The picker offers every algorithm, by the names the command line gives them.
@@ -176,7 +176,7 @@ void tst_Steps::keysStepAndPlay()
 
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(openSteps(), nullptr);
+    QCOMPARE(openWindow<StepsDialog>(), nullptr);
 }
 
 void tst_Steps::spokenSteps_data()
@@ -312,8 +312,7 @@ void tst_Steps::toolTipsSayHow()
     StringMatcherProbe probe(window);
     // Nothing to show before a search; after one, its label says where its steps are.
     QVERIFY(!probe.naiveResult()->toolTip().contains(QStringLiteral("Ctrl+T")));
-    typeInto(probe.messageBox(), tellingMessage);
-    typeInto(probe.patternBox(), tellingPattern);
+    typeTexts(probe, tellingMessage, tellingPattern);
     startSearch(window, Algorithms::naive);
     const QString tip = probe.naiveResult()->toolTip();
     QVERIFY2(tip.contains(QStringLiteral("Right-click")) && tip.contains(QStringLiteral("Ctrl+T")), qPrintable(tip));
@@ -392,7 +391,7 @@ void tst_Steps::stopsAtOnce()
     // The dialog is open, on an algorithm that has not run, before the long search.
     QVERIFY(activate(&window));
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-    StepsDialog *dialog = openSteps();
+    StepsDialog *dialog = openWindow<StepsDialog>();
     QVERIFY(dialog);
     QSignalSpy stopped(dialog, SIGNAL(tracingStopped(QString)));
     startSearch(window, Algorithms::naive);

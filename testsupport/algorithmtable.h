@@ -7,6 +7,7 @@
 // the log, and the members that run it and show its results. One table, so
 // that no test keeps switches or column numbers of its own.
 
+#include "consolecapture.h"
 #include "corealgorithms.h"
 #include "stringmatcherprobe.h"
 
@@ -115,5 +116,18 @@ inline constexpr AlgorithmEntry horspool = [] {
 inline const AlgorithmEntry *const all[] = {&naive, &knuth, &horspool};
 
 } // namespace Algorithms
+
+// The case that tells the three apart in the windows' tests: 61, 53 and 24
+// comparisons for all instances.
+inline const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
+inline const QString tellingPattern = QStringLiteral("abra");
+
+// Runs algorithm's search as its button does, its lines on the console
+// kept out of the test's log.
+inline int startSearch(StringMatcher &window, const AlgorithmEntry &algorithm)
+{
+    ConsoleSilence quiet;
+    return algorithm.runCommand(window);
+}
 
 #endif // ALGORITHMTABLE_H

@@ -12,6 +12,7 @@
 #include "contextmenus.h"
 #include "steplanes.h"
 #include "stepsdialog.h"
+#include "windowparts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,47 +24,6 @@
 #include <QTest>
 
 namespace StepsWindow {
-
-// The telling case: 61, 53 and 24 comparisons for all instances.
-inline const QString tellingMessage = QStringLiteral("abracadabra, said the magician: abracadabra!");
-inline const QString tellingPattern = QStringLiteral("abra");
-
-inline int startSearch(StringMatcher &window, const AlgorithmEntry &algorithm)
-{
-    ConsoleSilence quiet;
-    return algorithm.runCommand(window);
-}
-
-// The steps dialog, where one is open.
-inline StepsDialog *openSteps()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<StepsDialog *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// The part of parent that a screen reader names name.
-template <typename Widget = QWidget>
-Widget *named(QWidget *parent, const QString &name)
-{
-    for (Widget *widget : parent->findChildren<Widget *>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-// A label whose text changes has no name, only a description of its role.
-inline QLabel *described(QWidget *parent, const QString &description)
-{
-    for (QLabel *label : parent->findChildren<QLabel *>()) {
-        if (label->accessibleDescription() == description)
-            return label;
-    }
-    return nullptr;
-}
 
 inline QString textOf(QWidget *parent, const QString &description)
 {
@@ -107,8 +67,7 @@ struct Searched
                                                                      &Algorithms::horspool},
                       const QString &message = tellingMessage, const QString &pattern = tellingPattern)
     {
-        typeInto(probe.messageBox(), message);
-        typeInto(probe.patternBox(), pattern);
+        typeTexts(probe, message, pattern);
         probe.searchAllBox()->setChecked(true);
         for (const AlgorithmEntry *algorithm : order) {
             startSearch(window, *algorithm);
@@ -126,8 +85,7 @@ struct SearchedOnce
 
     SearchedOnce(const AlgorithmEntry &algorithm, const QString &message, const QString &pattern, bool all)
     {
-        typeInto(probe.messageBox(), message);
-        typeInto(probe.patternBox(), pattern);
+        typeTexts(probe, message, pattern);
         probe.searchAllBox()->setChecked(all);
         startSearch(window, algorithm);
         window.show();
@@ -135,7 +93,7 @@ struct SearchedOnce
         if (!QTest::qWaitForWindowActive(&window))
             return;
         QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-        dialog = openSteps();
+        dialog = openWindow<StepsDialog>();
     }
 };
 
@@ -145,17 +103,10 @@ inline StepsDialog *stepsFrom(QLabel *label)
     const QStringList offered = pickFromContextMenu(label, QStringLiteral("Show the steps"));
     if (offered.isEmpty())
         return nullptr;
-    StepsDialog *dialog = openSteps();
+    StepsDialog *dialog = openWindow<StepsDialog>();
     if (dialog && !QTest::qWaitFor([dialog] { return dialog->stepCount() > 0; }, 10000))
         return nullptr;
     return dialog;
-}
-
-inline bool activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
 }
 
 // Picks the item whose data is data in picker as a keyboard user does: Home,

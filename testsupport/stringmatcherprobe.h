@@ -1,6 +1,7 @@
 #ifndef STRINGMATCHERPROBE_H
 #define STRINGMATCHERPROBE_H
 
+#include "boxevents.h"
 #include "mytextedit.h"
 #include "stringmatcher.h"
 
@@ -75,5 +76,12 @@ struct StringMatcherProbe
     myTextEdit *messageBox() const { return w.messageBox; }
     myTextEdit *patternBox() const { return w.patternBox; }
 };
+
+// Types message and pattern into the window's boxes, as a user types them.
+inline void typeTexts(StringMatcherProbe &probe, const QString &message, const QString &pattern)
+{
+    typeInto(probe.messageBox(), message);
+    typeInto(probe.patternBox(), pattern);
+}
 
 #endif // STRINGMATCHERPROBE_H

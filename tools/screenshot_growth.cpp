@@ -10,6 +10,7 @@
 #include "growthwindow.h"
 #include "picturefile.h"
 #include "stringmatcher.h"
+#include "windowparts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,20 +21,6 @@
 #include <QThread>
 
 #include <iostream>
-
-namespace {
-
-template <typename Widget>
-Widget *named(QWidget *parent, const QString &name)
-{
-    for (Widget *widget : parent->findChildren<Widget *>()) {
-        if (widget->accessibleName() == name)
-            return widget;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -52,11 +39,7 @@ int main(int argc, char **argv)
             results = label;
     }
     pickFromContextMenu(results, QStringLiteral("How the cost grows"));
-    GrowthWindow *growth = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<GrowthWindow *>(widget))
-            growth = found;
-    }
+    GrowthWindow *growth = openWindow<GrowthWindow>();
     if (!growth) {
         std::cerr << "The growth window did not open" << std::endl;
         return 1;

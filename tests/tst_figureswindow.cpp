@@ -10,7 +10,6 @@
 #include "addedwindowchecks.h"
 #include "algorithmtable.h"
 #include "boxevents.h"
-#include "consolecapture.h"
 #include "contextmenus.h"
 #include "figureswindow.h"
 #include "searchreference.h"
@@ -21,11 +20,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -427,17 +422,13 @@ void tst_FiguresWindow::tabGoesRound()
     for (const QWidget *control : controls)
         names << control->accessibleName();
     QCOMPARE(names, expectedNames);
-
-    const QList<QWidget *> visited = tabRound(controls, forward);
-    const QList<QWidget *> expected = expectedRound(controls, forward);
-    QVERIFY2(visited == expected, qPrintable(QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected))));
+    const QString fault = tabRoundFault(controls, forward);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void tst_FiguresWindow::coloursReadable_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("default-palette") << false;
-    QTest::newRow("dark-palette") << true;
+    addPaletteRows();
 }
 
 // Every pair of colours the window draws, the marked cells' tint among
@@ -446,9 +437,7 @@ void tst_FiguresWindow::coloursReadable_data()
 void tst_FiguresWindow::coloursReadable()
 {
     QFETCH(bool, dark);
-    PaletteRestorer restore;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    const DesktopPalette desktop(dark);
     Opened opened;
     QVERIFY(opened.figures);
     QVERIFY(opened.search(allThree));
@@ -475,18 +464,14 @@ void tst_FiguresWindow::coloursReadable()
     QVERIFY(fewest.data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(fewest.data(Qt::BackgroundRole).value<QColor>() != figures->palette().color(QPalette::Base));
 
-    QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
+    desktop.change();
     check("after the palette changed");
     QCOMPARE(figures->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 }
 
 void tst_FiguresWindow::insideScaledScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
-    QTest::newRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
-    QTest::newRow("1024x768-scale-2") << QSize(1024, 768) << 2.0;
+    addScaledScreenRows();
 }
 
 // On a scaled screen the window opens inside the available geometry, its
@@ -495,49 +480,21 @@ void tst_FiguresWindow::insideScaledScreen()
 {
     QFETCH(QSize, screen);
     QFETCH(double, scale);
-    const char *variable = "STRINGSEARCH_SCALED_SCREEN";
-    if (!inChildProcess(variable)) {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));
-        return;
-    }
-    // The child: the screen is the one asked for.
-    QScreen *shown = QGuiApplication::primaryScreen();
-    QCOMPARE(shown->devicePixelRatio(), scale);
-    QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
+    ON_SCALED_SCREEN(screen, scale);
 
     Opened opened(QString(1500, QLatin1Char('a')), QStringLiteral("a"));
     QVERIFY(opened.figures);
     QVERIFY(opened.search(allThree));
     FiguresWindow *figures = opened.figures;
     QVERIFY(QTest::qWaitForWindowExposed(figures));
-    const QString outside = outsideAvailableGeometry(figures);
-    QVERIFY2(outside.isEmpty(), qPrintable(outside));
-    for (const QString &button : {QStringLiteral("Copy all"), QStringLiteral("Close")})
-        QVERIFY2(wholeInSight(named(figures, button)), qPrintable(button));
-    auto *area = figures->findChild<QScrollArea *>();
-    QVERIFY(area);
-    if (area->widget()->minimumSizeHint().height() > area->viewport()->height())
-        QVERIFY(area->verticalScrollBar()->isVisible());
+    const QString missing = notAllThere(figures, {QStringLiteral("Copy all"), QStringLiteral("Close")});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
     // Each control Tab and Shift+Tab reach comes into sight, its top at
     // least, both from inside the scrolling part and from the buttons below.
     const QList<QWidget *> controls = tabbableControls(figures);
     QCOMPARE(controls.size(), 7);
-    controls.first()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
-    // From the first control round to it again, and back round from it.
-    QList<QWidget *> backward = controls;
-    std::reverse(backward.begin(), backward.end());
-    for (const bool forward : {true, false}) {
-        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
-            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                            forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QTRY_COMPARE(QApplication::focusWidget(), control);
-            QVERIFY2(topInSight(control), qPrintable(describe(control)));
-        }
-    }
+    tabRoundInSight(controls);
 }
 
 // Copy puts the figures, the notes and the positions on the clipboard, as text.

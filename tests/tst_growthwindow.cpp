@@ -40,11 +40,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -99,6 +96,16 @@ struct Asked
     bool countsOnly = true;
     QString message; // typed into the boxes
     QString pattern;
+
+    // Pattern growth on the generated case name, length characters long.
+    static Asked onCase(const QString &name, int length, bool countsOnly = true)
+    {
+        Asked asked;
+        asked.caseName = name;
+        asked.length = length;
+        asked.countsOnly = countsOnly;
+        return asked;
+    }
 
     bool drawsPatterns() const { return caseName.isEmpty() || caseName.startsWith(QLatin1String("random")); }
 
@@ -471,10 +478,7 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers_data()
 {
     QTest::addColumn<Asked>("asked");
     QTest::addColumn<bool>("logarithmic"); // the comparisons chart's axis
-    Asked aThenB;
-    aThenB.caseName = QStringLiteral("a-then-b");
-    aThenB.length = 2048;
-    aThenB.countsOnly = false;
+    const Asked aThenB = Asked::onCase(QStringLiteral("a-then-b"), 2048, false);
     // Naive's m per character against the others' 1 or 2: far apart.
     QTest::addRow("a-then-b-timed") << aThenB << true;
     Asked random;
@@ -601,10 +605,7 @@ void tst_GrowthWindow::legendAndHover()
 {
     Opened opened;
     QVERIFY(opened.growth);
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 1024;
-    QVERIFY(opened.run(asked));
+    QVERIFY(opened.run(Asked::onCase(QStringLiteral("a-then-b"), 1024)));
     GrowthChart *chart = comparisonsChart(opened.growth);
     QLineSeries *naive = chart->algorithmLines().first();
     QList<QLegendMarker *> entries = chart->chart()->legend()->markers(naive);
@@ -723,9 +724,7 @@ void tst_GrowthWindow::searchComesFirst()
     Opened opened(tellingMessage, QStringLiteral("abra"));
     QVERIFY(opened.growth);
     opened.probe.searchAllBox()->setChecked(true);
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 1 << 18;
+    const Asked asked = Asked::onCase(QStringLiteral("a-then-b"), 1 << 18);
     opened.set(asked);
     QSignalSpy ended(opened.growth, SIGNAL(runEnded()));
     QTest::mouseClick(named<QPushButton>(opened.growth, QStringLiteral("Start")), Qt::LeftButton);
@@ -765,10 +764,7 @@ void tst_GrowthWindow::stops()
     QFETCH(QString, reason);
     Opened opened;
     QVERIFY(opened.growth);
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 1 << 20;
-    asked.countsOnly = false;
+    const Asked asked = Asked::onCase(QStringLiteral("a-then-b"), 1 << 20, false);
     opened.set(asked);
     GrowthWindow *growth = opened.growth;
     QSignalSpy ended(growth, SIGNAL(runEnded()));
@@ -863,14 +859,13 @@ void tst_GrowthWindow::tabGoesRound()
     for (const QWidget *control : controls)
         names << nameOf(control);
     QCOMPARE(names.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
-    QCOMPARE(tabRound(controls, forward), expectedRound(controls, forward));
+    const QString fault = tabRoundFault(controls, forward);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void tst_GrowthWindow::coloursReadable_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::addRow("default-palette") << false;
-    QTest::addRow("dark-palette") << true;
+    addPaletteRows();
 }
 
 // Every text the window draws, its charts' included, keeps 4.5:1 to what is
@@ -879,16 +874,10 @@ void tst_GrowthWindow::coloursReadable_data()
 void tst_GrowthWindow::coloursReadable()
 {
     QFETCH(bool, dark);
-    PaletteRestorer restore;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    const DesktopPalette desktop(dark);
     Opened opened;
     QVERIFY(opened.growth);
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 1024;
-    asked.countsOnly = false;
-    QVERIFY(opened.run(asked));
+    QVERIFY(opened.run(Asked::onCase(QStringLiteral("a-then-b"), 1024, false)));
     GrowthWindow *growth = opened.growth;
 
     const auto check = [growth](const char *when) {
@@ -909,7 +898,7 @@ void tst_GrowthWindow::coloursReadable()
         QVERIFY2(weakLines.isEmpty(), qPrintable(QLatin1String(when) + QStringLiteral(":\n") + weakLines.join(QLatin1Char('\n'))));
     };
     check("as run");
-    QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
+    desktop.change();
     check("after the palette changed");
     QCOMPARE(comparisonsChart(growth)->chart()->plotAreaBackgroundBrush().color(),
              growth->palette().color(QPalette::Base));
@@ -917,11 +906,7 @@ void tst_GrowthWindow::coloursReadable()
 
 void tst_GrowthWindow::insideScaledScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
-    QTest::newRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
-    QTest::newRow("1024x768-scale-2") << QSize(1024, 768) << 2.0;
+    addScaledScreenRows();
 }
 
 // On a scaled screen the window opens inside the available geometry, its
@@ -930,48 +915,22 @@ void tst_GrowthWindow::insideScaledScreen()
 {
     QFETCH(QSize, screen);
     QFETCH(double, scale);
-    const char *variable = "STRINGSEARCH_SCALED_SCREEN";
-    if (!inChildProcess(variable)) {
-        if (underThreadSanitizer)
-            QSKIP("runs a child of its own, which ThreadSanitizer cannot follow");
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));
-        return;
-    }
-    QScreen *shown = QGuiApplication::primaryScreen();
-    QCOMPARE(shown->devicePixelRatio(), scale);
-    QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
+    if (underThreadSanitizer)
+        QSKIP("runs a child of its own, which ThreadSanitizer cannot follow");
+    ON_SCALED_SCREEN(screen, scale);
 
     Opened opened;
     QVERIFY(opened.growth);
     GrowthWindow *growth = opened.growth;
     QVERIFY(QTest::qWaitForWindowExposed(growth));
-    const QString outside = outsideAvailableGeometry(growth);
-    QVERIFY2(outside.isEmpty(), qPrintable(outside));
-    for (const QString &button : {QStringLiteral("Start"), QStringLiteral("Copy the table"),
-                                  QStringLiteral("Save the charts"), QStringLiteral("Close")})
-        QVERIFY2(wholeInSight(named(growth, button)), qPrintable(button));
-    auto *area = growth->findChild<QScrollArea *>();
-    QVERIFY(area);
-    if (area->widget()->minimumSizeHint().height() > area->viewport()->height())
-        QVERIFY(area->verticalScrollBar()->isVisible());
+    const QString missing = notAllThere(growth, {QStringLiteral("Start"), QStringLiteral("Copy the table"),
+                                                 QStringLiteral("Save the charts"), QStringLiteral("Close")});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
     const QList<QWidget *> controls = tabbableControls(growth);
     QCOMPARE(controls.size(), controlsAsOpened.size());
     QVERIFY(activate(growth));
-    controls.first()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
-    QList<QWidget *> backward = controls;
-    std::reverse(backward.begin(), backward.end());
-    for (const bool forward : {true, false}) {
-        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
-            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                            forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QTRY_COMPARE(QApplication::focusWidget(), control);
-            QVERIFY2(topInSight(control), qPrintable(describe(control)));
-        }
-    }
+    tabRoundInSight(controls);
 }
 
 // The labels whose text changes read as that text, before a run and after.
@@ -984,22 +943,12 @@ void tst_GrowthWindow::changingLabelsReadAsText()
     QStringList before;
     for (int pass = 0; pass < 2; ++pass) {
         QStringList heard;
-        for (const QString &role : roles) {
-            QLabel *label = described(opened.growth, role);
-            QVERIFY2(label, qPrintable(role));
-            QVERIFY(label->accessibleName().isEmpty());
-            const Spoken spoken = spokenOf(label);
-            QCOMPARE(spoken.name, label->text());
-            QCOMPARE(spoken.description, role);
-            heard << spoken.name;
-        }
+        hearChangingLabels(opened.growth, roles, heard);
+        if (QTest::currentTestFailed())
+            return;
         if (pass == 0) {
             before = heard;
-            Asked asked;
-            asked.caseName = QStringLiteral("a-only");
-            asked.length = 512;
-            asked.countsOnly = false;
-            QVERIFY(opened.run(asked));
+            QVERIFY(opened.run(Asked::onCase(QStringLiteral("a-only"), 512, false)));
         } else {
             QVERIFY(heard.at(0) != before.at(0));
             QVERIFY(heard.at(2) != before.at(2));
@@ -1025,10 +974,7 @@ void tst_GrowthWindow::saveThatFails()
     QVERIFY(folder.isValid());
     Opened opened;
     QVERIFY(opened.growth);
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 256;
-    QVERIFY(opened.run(asked));
+    QVERIFY(opened.run(Asked::onCase(QStringLiteral("a-then-b"), 256)));
     const QString path = where == "missing" ? folder.path() + QStringLiteral("/no such folder/charts.png")
                                             : folder.path() + QStringLiteral("/charts.png");
     const QByteArray before("the picture saved before");
@@ -1077,10 +1023,7 @@ void tst_GrowthWindow::savedPictures()
     Opened opened;
     QVERIFY(opened.growth);
     QVERIFY(activate(opened.growth));
-    Asked asked;
-    asked.caseName = QStringLiteral("a-then-b");
-    asked.length = 256;
-    QVERIFY(opened.run(asked));
+    QVERIFY(opened.run(Asked::onCase(QStringLiteral("a-then-b"), 256)));
     ModalAnswers answers;
     answers.chooseFile(folder.path() + QLatin1Char('/') + name);
     QTest::mouseClick(named<QPushButton>(opened.growth, QStringLiteral("Save the charts")), Qt::LeftButton);

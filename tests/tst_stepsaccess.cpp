@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
@@ -164,10 +163,8 @@ void tst_StepsAccess::tabGoesRound()
     for (const QWidget *control : controls)
         names << control->accessibleName();
     QCOMPARE(names, controlsOf(view, algorithm));
-    const QList<QWidget *> visited = tabRound(controls, !backwards);
-    const QList<QWidget *> expected = expectedRound(controls, !backwards);
-    QVERIFY2(visited == expected,
-             qPrintable(QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected))));
+    const QString fault = tabRoundFault(controls, !backwards);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void tst_StepsAccess::keysWhereverTheFocus_data()
@@ -295,8 +292,7 @@ void tst_StepsAccess::readableInAnyPalette()
 {
     QFETCH(bool, dark);
     QFETCH(StepsDialog::View, view);
-    PaletteRestorer restore;
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    const DesktopPalette desktop(dark);
     Opened opened(view, SearchAlgorithm::KnuthMorrisPratt);
     StepsDialog *dialog = opened.dialog;
     QVERIFY(dialog);
@@ -356,7 +352,7 @@ void tst_StepsAccess::readableInAnyPalette()
                  qPrintable(fillOf(cells, StepsView::Row::Pattern, 0).name()));
     }
 
-    QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette());
+    desktop.change();
     check("after the palette changed");
 }
 
@@ -469,8 +465,7 @@ void tst_StepsAccess::tableShowsTheEntryRead()
 
 void tst_StepsAccess::insideAScaledScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<double>("scale");
+    addScaledScreenColumns();
     QTest::addColumn<StepsDialog::View>("view");
     QTest::addColumn<SearchAlgorithm>("algorithm");
     const auto one = StepsDialog::View::OneAlgorithm;
@@ -494,17 +489,7 @@ void tst_StepsAccess::insideAScaledScreen()
     QFETCH(double, scale);
     QFETCH(StepsDialog::View, view);
     QFETCH(SearchAlgorithm, algorithm);
-    const char *variable = "STRINGSEARCH_SCALED_SCREEN";
-    if (!inChildProcess(variable)) {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        VERIFY_IN_CHILD(variable, scaledScreen(folder.path(), screen, scale));
-        return;
-    }
-    // The child: the screen is the one asked for.
-    QScreen *shown = QGuiApplication::primaryScreen();
-    QCOMPARE(shown->devicePixelRatio(), scale);
-    QCOMPARE(shown->geometry().size(), (QSizeF(screen) / scale).toSize());
+    ON_SCALED_SCREEN(screen, scale);
 
     Opened opened(view, algorithm);
     StepsDialog *dialog = opened.dialog;
@@ -529,21 +514,12 @@ void tst_StepsAccess::insideAScaledScreen()
     QVERIFY(activate(dialog));
     const QList<QWidget *> controls = tabbableControls(dialog);
     QCOMPARE(controls.size(), controlsOf(view, algorithm).size());
-    controls.first()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
-    QList<QWidget *> backward = controls;
-    std::reverse(backward.begin(), backward.end());
-    for (const bool forward : {true, false}) {
-        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
-            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                            forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QTRY_COMPARE(QApplication::focusWidget(), control);
-            // One wider than the scrolling part is brought to its middle.
-            const bool wide = control->width() > scroller->viewport()->width();
-            const QRect middle(control->width() / 2 - 8, 0, 16, qMin(control->height(), 16));
-            QVERIFY2(wide ? partInSight(control, middle) : topInSight(control), qPrintable(describe(control)));
-        }
-    }
+    // One wider than the scrolling part is brought to its middle.
+    tabRoundInSight(controls, [scroller](const QWidget *control) {
+        const bool wide = control->width() > scroller->viewport()->width();
+        const QRect middle(control->width() / 2 - 8, 0, 16, qMin(control->height(), 16));
+        return wide ? partInSight(control, middle) : topInSight(control);
+    });
 }
 
 // A label whose text changes reads as that text, and says in its
@@ -559,17 +535,11 @@ void tst_StepsAccess::changingLabelsReadAsTheirText()
     QStringList before;
     for (int press = 0; press < 2; ++press) {
         QStringList heard;
-        for (const QString &role : roles) {
-            QLabel *label = described(dialog, role);
-            QVERIFY2(label, qPrintable(role));
-            // No name of its own: Qt then tells a screen reader of each new text.
-            QVERIFY(label->accessibleName().isEmpty());
-            const Spoken spoken = spokenOf(label);
-            QCOMPARE(spoken.name, label->text());
-            QCOMPARE(spoken.description, role);
-            QVERIFY2(!label->text().isEmpty(), qPrintable(role));
-            heard << spoken.name;
-        }
+        hearChangingLabels(dialog, roles, heard);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype i = 0; i < roles.size(); ++i)
+            QVERIFY2(!heard.at(i).isEmpty(), qPrintable(roles.at(i)));
         if (press == 0) {
             QVERIFY2(heard.at(1).startsWith(QStringLiteral("Step 1 of 36 \u2014 comparisons: 4 so far of 53 in all")),
                      qPrintable(heard.at(1)));
@@ -597,16 +567,11 @@ void tst_StepsAccess::laneLabelsReadAsTheirText()
     QStringList before;
     for (int press = 0; press < 2; ++press) {
         QStringList heard;
-        for (const QString &role : std::as_const(roles)) {
-            QLabel *label = described(dialog, role);
-            QVERIFY2(label && label->isVisible(), qPrintable(role));
-            QVERIFY(label->accessibleName().isEmpty());
-            const Spoken spoken = spokenOf(label);
-            QCOMPARE(spoken.name, label->text());
-            QCOMPARE(spoken.description, role);
-            QVERIFY2(!label->text().isEmpty(), qPrintable(role));
-            heard << spoken.name;
-        }
+        hearChangingLabels(dialog, roles, heard);
+        if (QTest::currentTestFailed())
+            return;
+        for (qsizetype i = 0; i < roles.size(); ++i)
+            QVERIFY2(described(dialog, roles.at(i))->isVisible() && !heard.at(i).isEmpty(), qPrintable(roles.at(i)));
         if (press == 0) {
             QCOMPARE(heard.at(0), QStringLiteral("Comparison 1 of 61 — lanes ended: 0 of 5"));
             QCOMPARE(heard.at(2), QStringLiteral("Naive\n1 comparison so far"));

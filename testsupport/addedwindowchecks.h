@@ -4,27 +4,34 @@
 // What the tests of every added window check (src/window/addedwindow.h says
 // what the windows do): the Tab round through its controls, the contrast of
 // each pair of colours it draws under the default and a dark palette, its
-// place inside the available geometry of a scaled screen, and what a screen
-// reader gets of a widget.
+// place inside the available geometry of a scaled screen, with each control
+// Tab reaches in sight, and what a screen reader gets of a widget and hears
+// of the labels whose text changes. Each window's own test says which
+// controls, colours and labels it has.
 
 #include "addedwindow.h"
 #include "childprocess.h"
+#include "windowparts.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 // A widget as a failure message names it.
 inline QString describe(const QWidget *widget)
@@ -161,6 +168,18 @@ inline QList<QWidget *> expectedRound(QList<QWidget *> controls, bool forward)
     return controls;
 }
 
+// Where Tab (forward) or Shift+Tab from the end it starts at does not go
+// round controls as expectedRound says: the round it went and the one it
+// should have; empty where it goes round.
+inline QString tabRoundFault(const QList<QWidget *> &controls, bool forward)
+{
+    const QList<QWidget *> visited = tabRound(controls, forward);
+    const QList<QWidget *> expected = expectedRound(controls, forward);
+    if (visited == expected)
+        return QString();
+    return QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected));
+}
+
 // Colours --------------------------------------------------------------------
 
 // A dark palette as a dark desktop theme gives one, for Fusion: light text on
@@ -209,6 +228,31 @@ struct PaletteRestorer
         QApplication::setPalette(palette);
     }
 };
+
+// The desktop's colours as a test of a window's sets them: Fusion with the
+// dark palette or the style's own, and later the other one (change), as when
+// the desktop's theme changes under an open window. The application's
+// palette and style come back at the end.
+struct DesktopPalette : PaletteRestorer
+{
+    explicit DesktopPalette(bool dark) : dark(dark)
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    }
+
+    void change() const { QApplication::setPalette(dark ? QApplication::style()->standardPalette() : darkPalette()); }
+
+    const bool dark; // the palette it began with
+};
+
+// The rows of a test of colours: the style's own palette, and the dark one.
+inline void addPaletteRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("default-palette") << false;
+    QTest::addRow("dark-palette") << true;
+}
 
 // One pair of colours a widget draws: text, and what is behind it.
 using AddedWindow::DrawnColours;
@@ -307,6 +351,25 @@ inline Spoken spokenOf(QWidget *widget)
     return spoken;
 }
 
+// What a screen reader hears of the labels of window described by roles, in
+// their order, into heard: each label found, with no name of its own (Qt
+// then tells a screen reader of each new text), heard as its text and
+// described as its role. The caller stops where a check here failed
+// (QTest::currentTestFailed()).
+inline void hearChangingLabels(QWidget *window, const QStringList &roles, QStringList &heard)
+{
+    heard.clear();
+    for (const QString &role : roles) {
+        QLabel *label = described(window, role);
+        QVERIFY2(label, qPrintable(role));
+        QVERIFY(label->accessibleName().isEmpty());
+        const Spoken spoken = spokenOf(label);
+        QCOMPARE(spoken.name, label->text());
+        QCOMPARE(spoken.description, role);
+        heard << spoken.name;
+    }
+}
+
 // A scaled screen ----------------------------------------------------------------
 
 // The environment for a child test process (childprocess.h) whose offscreen
@@ -327,6 +390,41 @@ inline QProcessEnvironment scaledScreen(const QString &folder, QSize size, doubl
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     return environment;
 }
+
+// The columns of a test on scaled screens, the screen's size in device
+// pixels and its scale; with rows, the screens every added window opens on.
+inline void addScaledScreenColumns()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("scale");
+}
+
+inline void addScaledScreenRows()
+{
+    addScaledScreenColumns();
+    QTest::newRow("1280x1024-scale-1.5") << QSize(1280, 1024) << 1.5;
+    QTest::newRow("1280x1024-scale-1") << QSize(1280, 1024) << 1.0;
+    QTest::newRow("1024x768-scale-2") << QSize(1024, 768) << 2.0;
+}
+
+// In a test function on a scaled screen. In the parent: runs the function's
+// row again in a child test process whose offscreen screen is screen (device
+// pixels) scaled by scale, passes the child's verdict on, and returns. In the
+// child: checks that the screen is the one asked for, and goes on with the
+// rest of the function.
+#define ON_SCALED_SCREEN(screen, scale)                                                                      \
+    do {                                                                                                     \
+        const char *scaledScreenVariable = "STRINGSEARCH_SCALED_SCREEN";                                     \
+        if (!inChildProcess(scaledScreenVariable)) {                                                         \
+            QTemporaryDir scaledScreenFolder;                                                                \
+            QVERIFY(scaledScreenFolder.isValid());                                                           \
+            VERIFY_IN_CHILD(scaledScreenVariable, scaledScreen(scaledScreenFolder.path(), screen, scale));   \
+            return;                                                                                          \
+        }                                                                                                    \
+        QScreen *shownScreen = QGuiApplication::primaryScreen();                                             \
+        QCOMPARE(shownScreen->devicePixelRatio(), scale);                                                    \
+        QCOMPARE(shownScreen->geometry().size(), (QSizeF(screen) / scale).toSize());                         \
+    } while (false)
 
 // Where a window's frame goes past its screen's available geometry; empty
 // where it lies inside.
@@ -371,6 +469,50 @@ inline bool wholeInSight(const QWidget *widget)
 inline bool topInSight(const QWidget *widget)
 {
     return partInSight(widget, QRect(0, 0, widget->width(), qMin(widget->height(), 16)));
+}
+
+// Where window, shown, is not all there for a user: its frame past its
+// screen's available geometry, one of the buttons (by name) not whole in
+// sight, or what its scroll area holds taller than the area with no scroll
+// bar to reach it; empty where all is there.
+inline QString notAllThere(QWidget *window, const QStringList &buttons)
+{
+    const QString outside = outsideAvailableGeometry(window);
+    if (!outside.isEmpty())
+        return outside;
+    for (const QString &button : buttons) {
+        const QWidget *shown = named(window, button);
+        if (!shown || !wholeInSight(shown))
+            return QStringLiteral("the button %1 is not in sight").arg(button);
+    }
+    auto *area = window->findChild<QScrollArea *>();
+    if (!area)
+        return QStringLiteral("no scroll area");
+    if (area->widget()->minimumSizeHint().height() > area->viewport()->height()
+        && !area->verticalScrollBar()->isVisible())
+        return QStringLiteral("what the scroll area holds is taller than it, and no scroll bar shows");
+    return QString();
+}
+
+// Tab from the first of controls round to it again, then Shift+Tab back
+// round from it, a press at a time: each control the focus comes to is in
+// sight by inSight (its top, unless told), as where the window scrolls to it.
+inline void tabRoundInSight(const QList<QWidget *> &controls,
+                            const std::function<bool(const QWidget *)> &inSight = topInSight)
+{
+    QVERIFY(!controls.isEmpty());
+    controls.first()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
+    QList<QWidget *> backward = controls;
+    std::reverse(backward.begin(), backward.end());
+    for (const bool forward : {true, false}) {
+        for (QWidget *control : forward ? expectedRound(controls, true) : backward) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            QVERIFY2(inSight(control), qPrintable(describe(control)));
+        }
+    }
 }
 
 #endif // ADDEDWINDOWCHECKS_H

@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "growthrun.h"
+#include "optionvalues.h"
 #include "timings.h"
 #include "traces.h"
 
@@ -175,6 +176,18 @@ void CommandLine::fail(const QString &text)
 {
     chosen = Action::Mistake;
     mistakeText = text;
+}
+
+// The value of option, which is set, as a whole number from..to; nothing,
+// with the mistake, where it is none.
+std::optional<qint64> CommandLine::readWholeNumber(const QString &option, qint64 from, qint64 to)
+{
+    const QString text = parser.value(option);
+    const std::optional<qint64> value = wholeNumber(text, from, to);
+    if (!value)
+        fail(QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'.")
+                 .arg(option, QString::number(from), QString::number(to), text));
+    return value;
 }
 
 void CommandLine::readOptions(const QStringList &arguments)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's own options. Parsed before any application object exists,
 // since only the window needs a display: --help, --version, a mistake,
 // --compare, --trace and --growth are handled under a QCoreApplication.
@@ -59,6 +61,7 @@ private:
     bool readGrowthNumbers();
     bool readTexts(const QString &action, QString &messageFile, std::optional<QString> &messageText,
                    QString &patternFile, std::optional<QString> &patternText);
+    std::optional<qint64> readWholeNumber(const QString &option, qint64 from, qint64 to);
     void fail(const QString &text);
 
     QCommandLineParser parser;

@@ -82,15 +82,10 @@ bool CommandLine::readAlgorithms(QList<SearchAlgorithm> &algorithms, SearchOptio
     }
     if (!parser.isSet(modulusOption))
         return true;
-    const QString modulus = parser.value(modulusOption);
-    const std::optional<qint64> q = wholeNumber(modulus, SearchOptions::minimumModulus, SearchOptions::maximumModulus);
-    if (!q) {
-        fail(QStringLiteral("--modulus takes a whole number from %1 to %2, not '%3'.")
-                 .arg(SearchOptions::minimumModulus)
-                 .arg(SearchOptions::maximumModulus)
-                 .arg(modulus));
+    const std::optional<qint64> q =
+        readWholeNumber(modulusOption, SearchOptions::minimumModulus, SearchOptions::maximumModulus);
+    if (!q)
         return false;
-    }
     if (!algorithms.contains(SearchAlgorithm::RabinKarp)) {
         fail(parser.isSet(QStringLiteral("trace"))
                  ? QStringLiteral("--modulus is Rabin-Karp's: it goes with --algorithm rabin-karp, or with "

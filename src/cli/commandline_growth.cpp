@@ -131,14 +131,9 @@ bool CommandLine::readGrowthNumbers()
             fail(QStringLiteral("--patterns goes with --growth pattern: message growth searches one pattern."));
             return false;
         }
-        const QString count = parser.value(patternsOption);
-        const std::optional<qint64> value = wholeNumber(count, 1, GrowthSettings::mostPatterns);
-        if (!value) {
-            fail(QStringLiteral("--patterns takes a whole number from 1 to %1, not '%2'.")
-                     .arg(GrowthSettings::mostPatterns)
-                     .arg(count));
+        const std::optional<qint64> value = readWholeNumber(patternsOption, 1, GrowthSettings::mostPatterns);
+        if (!value)
             return false;
-        }
         growthRequest.patternCount = int(*value);
     }
     if (parser.isSet(lengthsOption)) {
@@ -154,23 +149,15 @@ bool CommandLine::readGrowthNumbers()
         }
     }
     if (parser.isSet(seedOption)) {
-        const QString seed = parser.value(seedOption);
-        const std::optional<qint64> value = wholeNumber(seed, 0, largestSeed);
-        if (!value) {
-            fail(QStringLiteral("--seed takes a whole number from 0 to %1, not '%2'.").arg(largestSeed).arg(seed));
+        const std::optional<qint64> value = readWholeNumber(seedOption, 0, largestSeed);
+        if (!value)
             return false;
-        }
         growthRequest.seed = quint64(*value);
     }
     if (parser.isSet(lengthOption)) {
-        const QString length = parser.value(lengthOption);
-        const std::optional<qint64> value = wholeNumber(length, 1, GeneratedCase::longestLength);
-        if (!value) {
-            fail(QStringLiteral("--length takes a whole number from 1 to %1, not '%2'.")
-                     .arg(GeneratedCase::longestLength)
-                     .arg(length));
+        const std::optional<qint64> value = readWholeNumber(lengthOption, 1, GeneratedCase::longestLength);
+        if (!value)
             return false;
-        }
         growthRequest.caseLength = qsizetype(*value);
     }
     if (parser.isSet(patternLengthOption)) {

@@ -170,7 +170,7 @@ QJsonObject jsonStep(const SearchTrace &trace, const TraceStep &step)
     return object;
 }
 
-JsonTrace::JsonTrace(const TracedTexts &texts, TraceOutput &out) : texts(texts), out(out) {}
+JsonTrace::JsonTrace(const TracedTexts &texts, TraceOutput &out) : TraceWriter(texts, out) {}
 
 void JsonTrace::start()
 {

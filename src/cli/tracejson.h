@@ -23,14 +23,7 @@ public:
     void finish() override;
 
 private:
-    const TracedTexts &texts;
-    TraceOutput &out;
     qint64 algorithms = 0; // begun so far
-
-    // The trace under way: its algorithm, mode, lengths and table, and the
-    // steps written.
-    SearchTrace trace;
-    qint64 steps = 0;
 };
 
 // One step: its alignment, its comparisons, whether it matched, its move,

@@ -46,17 +46,28 @@ private:
     QString failure;
 };
 
-// Writes the traces in one format as the searches make them: the heading
-// once (start), then for each algorithm its table (the sink's begin), each
-// step as it ends (take, false once the output failed, which stops the
-// trace) and its totals once traced (end), and what closes the whole last
-// (finish).
+// Writes the traces of texts to out in one format as the searches make them:
+// the heading once (start), then for each algorithm its table (the sink's
+// begin), each step as it ends (take, false once the output failed, which
+// stops the trace) and its totals once traced (end), and what closes the
+// whole last (finish).
 class TraceWriter : public TraceSink
 {
 public:
+    TraceWriter(const TracedTexts &texts, TraceOutput &out) : texts(texts), out(out) {}
+
     virtual void start() = 0;
     virtual void end(const SearchTrace &trace) = 0;
     virtual void finish() = 0;
+
+protected:
+    const TracedTexts &texts;
+    TraceOutput &out;
+
+    // The trace under way: its algorithm, mode, lengths and table (from
+    // begin), and the steps written.
+    SearchTrace trace;
+    qint64 steps = 0;
 };
 
 #endif // TRACEOUTPUT_H

@@ -70,7 +70,7 @@ QString matchList(const QList<qint64> &matches)
 } // namespace
 
 TextTrace::TextTrace(const TracedTexts &texts, TraceOutput &out)
-    : texts(texts), out(out), whole(wholeView(texts.message, texts.pattern))
+    : TraceWriter(texts, out), whole(wholeView(texts.message, texts.pattern))
 {
 }
 

@@ -27,15 +27,8 @@ private:
     void writeIndexed(const QString &indexLabel, const QString &entryLabel, const QList<qint64> &entries);
     void writeStep(const TraceStep &step);
 
-    const TracedTexts &texts;
-    TraceOutput &out;
     const std::optional<TraceCells::View> whole; // the message once under its ruler, where it fits
-
-    // The trace under way: its algorithm, mode, lengths and table, the steps
-    // written and the comparisons they hold.
-    SearchTrace trace;
-    qint64 steps = 0;
-    qint64 held = 0;
+    qint64 held = 0; // the comparisons the steps of the trace under way hold
 };
 
 #endif // TRACETEXT_H

@@ -287,14 +287,9 @@ void tst_CommandLine::mistakes()
     QFETCH(QString, mistake);
 
     const ProgramRun run = runProgram(arguments, directory->path());
-    QVERIFY2(run.ended && run.status == 2, qPrintable(describe(run)));
-    QCOMPARE(run.out, QByteArray());
-    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3); // the last one empty: the usage line ends with a line end
-    QCOMPARE(lines.at(0), QStringLiteral("stringsearch: ") + mistake);
-    QVERIFY2(lines.at(1).startsWith(QStringLiteral("Usage: ")), qPrintable(lines.at(1)));
-    QVERIFY2(lines.at(1).endsWith(QStringLiteral(" [options] [MESSAGE-FILE [PATTERN-FILE]]")), qPrintable(lines.at(1)));
-    QCOMPARE(lines.at(2), QString());
+    VERIFY_MISTAKE_SAID(run, mistake);
+    const QString usage = QString::fromUtf8(run.err).section(QLatin1Char('\n'), 1, 1);
+    QVERIFY2(usage.endsWith(QStringLiteral(" [options] [MESSAGE-FILE [PATTERN-FILE]]")), qPrintable(usage));
 }
 
 void tst_CommandLine::refusedFiles_data()

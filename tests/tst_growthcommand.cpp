@@ -572,42 +572,42 @@ void tst_GrowthCommand::mistakes_data()
     const QStringList onCase = growth + QStringList{"--case", "a-only"};
     const QStringList onRandom = growth + QStringList{"--case", "random-dna"};
     const QStringList messageOnCase{"--growth", "message", "--case", "a-only"};
+    // A value its option does not take: the mistake says what the option
+    // takes, and gives the value back.
+    const auto wrongValue = [](const char *row, const QStringList &before, const QString &option,
+                               const QString &takes, const QString &value) {
+        QTest::addRow("%s", row) << before + QStringList{option, value}
+                                 << QStringLiteral("%1 takes %2, not '%3'.").arg(option, takes, value);
+    };
+    const QString patterns = QStringLiteral("a whole number from 1 to 1000");
+    const QString lengths = QStringLiteral("whole numbers of 1 or more separated by commas");
+    const QString seed = QStringLiteral("a whole number from 0 to 4294967295");
+    const QString length = QStringLiteral("a whole number from 1 to 1048576");
+    const QString modulus = QStringLiteral("a whole number from 2 to 2147483647");
     QTest::addRow("growth-unknown") << QStringList{"--growth", "sideways", "a.txt"}
                                     << "--growth takes pattern or message, not 'sideways'.";
-    QTest::addRow("patterns-zero") << onRandom + QStringList{"--patterns", "0"}
-                                   << "--patterns takes a whole number from 1 to 1000, not '0'.";
-    QTest::addRow("patterns-too-many") << onRandom + QStringList{"--patterns", "1001"}
-                                       << "--patterns takes a whole number from 1 to 1000, not '1001'.";
-    QTest::addRow("patterns-word") << onRandom + QStringList{"--patterns", "ten"}
-                                   << "--patterns takes a whole number from 1 to 1000, not 'ten'.";
-    QTest::addRow("patterns-signed") << onRandom + QStringList{"--patterns", "+5"}
-                                     << "--patterns takes a whole number from 1 to 1000, not '+5'.";
+    wrongValue("patterns-zero", onRandom, "--patterns", patterns, "0");
+    wrongValue("patterns-too-many", onRandom, "--patterns", patterns, "1001");
+    wrongValue("patterns-word", onRandom, "--patterns", patterns, "ten");
+    wrongValue("patterns-signed", onRandom, "--patterns", patterns, "+5");
     QTest::addRow("patterns-on-textbook-case") << onCase + QStringList{"--patterns", "3"}
                                                << "--patterns draws patterns from the message: the case a-only "
                                                   "brings its own, one at each length.";
     QTest::addRow("patterns-message-growth") << messageOnCase + QStringList{"--patterns", "3"}
                                              << "--patterns goes with --growth pattern: message growth searches "
                                                 "one pattern.";
-    QTest::addRow("lengths-empty-item") << onCase + QStringList{"--lengths", "1,,2"}
-                                        << "--lengths takes whole numbers of 1 or more separated by commas, not "
-                                           "'1,,2'.";
-    QTest::addRow("lengths-zero") << onCase + QStringList{"--lengths", "0"}
-                                  << "--lengths takes whole numbers of 1 or more separated by commas, not '0'.";
+    wrongValue("lengths-empty-item", onCase, "--lengths", lengths, "1,,2");
+    wrongValue("lengths-zero", onCase, "--lengths", lengths, "0");
     QTest::addRow("lengths-negative") << onCase + QStringList{"--lengths=-3"}
                                       << "--lengths takes whole numbers of 1 or more separated by commas, not '-3'.";
     QTest::addRow("seed-negative") << onCase + QStringList{"--seed=-1"}
                                    << "--seed takes a whole number from 0 to 4294967295, not '-1'.";
-    QTest::addRow("seed-too-large") << onCase + QStringList{"--seed", "4294967296"}
-                                    << "--seed takes a whole number from 0 to 4294967295, not '4294967296'.";
-    QTest::addRow("seed-word") << onCase + QStringList{"--seed", "one"}
-                               << "--seed takes a whole number from 0 to 4294967295, not 'one'.";
-    QTest::addRow("case-unknown") << growth + QStringList{"--case", "random-27"}
-                                  << "--case takes a-then-b, b-then-a, a-only, random-dna or random-2 ... "
-                                     "random-26, not 'random-27'.";
-    QTest::addRow("length-zero") << onCase + QStringList{"--length", "0"}
-                                 << "--length takes a whole number from 1 to 1048576, not '0'.";
-    QTest::addRow("length-too-long") << onCase + QStringList{"--length", "1048577"}
-                                     << "--length takes a whole number from 1 to 1048576, not '1048577'.";
+    wrongValue("seed-too-large", onCase, "--seed", seed, "4294967296");
+    wrongValue("seed-word", onCase, "--seed", seed, "one");
+    wrongValue("case-unknown", growth, "--case", "a-then-b, b-then-a, a-only, random-dna or random-2 ... random-26",
+               "random-27");
+    wrongValue("length-zero", onCase, "--length", length, "0");
+    wrongValue("length-too-long", onCase, "--length", length, "1048577");
     QTest::addRow("pattern-length-beyond-case") << messageOnCase + QStringList{"--length", "100", "--pattern-length", "101"}
                                                 << "--pattern-length takes a whole number from 1 to the case's "
                                                    "length (100), not '101'.";
@@ -628,17 +628,15 @@ void tst_GrowthCommand::mistakes_data()
     QTest::addRow("algorithms-empty-item") << onCase + QStringList{"--algorithms", ",naive"}
                                            << "--algorithms takes names separated by commas, not ',naive': it has an "
                                               "empty name.";
-    QTest::addRow("modulus-one") << onCase + QStringList{"--algorithms", "all", "--modulus", "1"}
-                                 << "--modulus takes a whole number from 2 to 2147483647, not '1'.";
-    QTest::addRow("modulus-2-to-the-31") << onCase + QStringList{"--algorithms", "all", "--modulus", "2147483648"}
-                                         << "--modulus takes a whole number from 2 to 2147483647, not '2147483648'.";
+    const QStringList onCaseAll = onCase + QStringList{"--algorithms", "all"};
+    wrongValue("modulus-one", onCaseAll, "--modulus", modulus, "1");
+    wrongValue("modulus-2-to-the-31", onCaseAll, "--modulus", modulus, "2147483648");
     QTest::addRow("modulus-without-rabin-karp") << onCase + QStringList{"--modulus", "13"}
                                                 << "--modulus is Rabin-Karp's: it goes with rabin-karp in "
                                                    "--algorithms.";
     QTest::addRow("algorithm-with-growth") << onCase + QStringList{"--algorithm", "kmp"}
                                            << "--algorithm goes with --trace: --growth takes --algorithms.";
-    QTest::addRow("format-unknown") << onCase + QStringList{"--format", "xml"}
-                                    << "--format takes text, csv or json, not 'xml'.";
+    wrongValue("format-unknown", onCase, "--format", "text, csv or json", "xml");
     QTest::addRow("no-message") << growth << "--growth needs a message file, --message or --case.";
     QTest::addRow("message-growth-no-message") << QStringList{"--growth", "message", "--pattern", "x"}
                                                << "--growth needs a message file, --message or --case.";
@@ -670,13 +668,7 @@ void tst_GrowthCommand::mistakes()
     QFETCH(QString, mistake);
 
     const ProgramRun run = runProgram(arguments, directory->path());
-    QVERIFY2(run.ended && run.status == 2, qPrintable(describe(run)));
-    QCOMPARE(run.out, QByteArray());
-    const QStringList lines = QString::fromUtf8(run.err).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QStringLiteral("stringsearch: ") + mistake);
-    QVERIFY2(lines.at(1).startsWith(QStringLiteral("Usage: ")), qPrintable(lines.at(1)));
-    QCOMPARE(lines.at(2), QString());
+    VERIFY_MISTAKE_SAID(run, mistake);
 }
 
 void tst_GrowthCommand::refusedAfterLoading_data()

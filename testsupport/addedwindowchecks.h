@@ -412,18 +412,18 @@ inline void addScaledScreenRows()
 // pixels) scaled by scale, passes the child's verdict on, and returns. In the
 // child: checks that the screen is the one asked for, and goes on with the
 // rest of the function.
-#define ON_SCALED_SCREEN(screen, scale)                                                                      \
-    do {                                                                                                     \
-        const char *scaledScreenVariable = "STRINGSEARCH_SCALED_SCREEN";                                     \
-        if (!inChildProcess(scaledScreenVariable)) {                                                         \
-            QTemporaryDir scaledScreenFolder;                                                                \
-            QVERIFY(scaledScreenFolder.isValid());                                                           \
-            VERIFY_IN_CHILD(scaledScreenVariable, scaledScreen(scaledScreenFolder.path(), screen, scale));   \
-            return;                                                                                          \
-        }                                                                                                    \
-        QScreen *shownScreen = QGuiApplication::primaryScreen();                                             \
-        QCOMPARE(shownScreen->devicePixelRatio(), scale);                                                    \
-        QCOMPARE(shownScreen->geometry().size(), (QSizeF(screen) / scale).toSize());                         \
+#define ON_SCALED_SCREEN(screen, scale)                                                                    \
+    do {                                                                                                   \
+        const char *scaledScreenVariable = "STRINGSEARCH_SCALED_SCREEN";                                   \
+        if (!inChildProcess(scaledScreenVariable)) {                                                       \
+            QTemporaryDir scaledScreenFolder;                                                              \
+            QVERIFY(scaledScreenFolder.isValid());                                                         \
+            VERIFY_IN_CHILD(scaledScreenVariable, scaledScreen(scaledScreenFolder.path(), screen, scale)); \
+            return;                                                                                        \
+        }                                                                                                  \
+        QScreen *shownScreen = QGuiApplication::primaryScreen();                                           \
+        QCOMPARE(shownScreen->devicePixelRatio(), scale);                                                  \
+        QCOMPARE(shownScreen->geometry().size(), (QSizeF(screen) / scale).toSize());                       \
     } while (false)
 
 // Where a window's frame goes past its screen's available geometry; empty

@@ -146,6 +146,20 @@ inline QString describe(const ProgramRun &run)
              QString::fromUtf8(run.err));
 }
 
+// A run of the built program refused for a mistake in its arguments: exit
+// status 2, nothing on standard output, and on standard error the mistake
+// after the program's name, then the usage line, which ends with a line end.
+#define VERIFY_MISTAKE_SAID(run, mistake)                                                                \
+    do {                                                                                                 \
+        QVERIFY2((run).ended && (run).status == 2, qPrintable(describe(run)));                           \
+        QCOMPARE((run).out, QByteArray());                                                               \
+        const QStringList errLines = QString::fromUtf8((run).err).split(QLatin1Char('\n'));              \
+        QCOMPARE(errLines.size(), 3);                                                                    \
+        QCOMPARE(errLines.at(0), QStringLiteral("stringsearch: ") + (mistake));                          \
+        QVERIFY2(errLines.at(1).startsWith(QStringLiteral("Usage: ")), qPrintable(errLines.at(1)));      \
+        QCOMPARE(errLines.at(2), QString());                                                             \
+    } while (false)
+
 #ifdef STRINGSEARCH_PROGRAM
 // A run of the built program into a pipe that the test reads and closes, as
 // `stringsearch ... | head -3` does.

@@ -84,16 +84,24 @@ private slots:
     void closedPipe();
 
 private:
-    // The texts that --compare is run on, in files, with what they must give.
+    // The texts that --compare is run on, in files, with what they must give,
+    // and --compare's runs on them.
     struct Comparison
     {
         QString messageFile;
         QString patternFile;
         QStringList arguments;    // of --compare, naming the row's texts and mode
         QList<Expected> expected; // the window's three, by algorithm in its order, then Boyer-Moore and Rabin-Karp
+        // A run with each selection, and what the algorithms it ran must give.
+        struct Run
+        {
+            QList<Expected> expected;
+            ProgramRun program;
+        };
+        QList<Run> runs;
     };
     void compareCases();
-    void prepareComparison(Comparison &comparison);
+    void prepareComparison(Comparison &comparison, const QStringList &format);
 
     QString path(const char *name) const { return directory->filePath(QString::fromLatin1(name)); }
     std::unique_ptr<QTemporaryDir> directory; // a fresh one for each test
@@ -152,8 +160,10 @@ void tst_Compare::compareCases()
 // Each format from the same texts, held against the window's figures and the
 // textbook's comparison counts. Here: the row's texts written to files (the
 // pattern only where it is no --pattern), the window's figures for them in
-// the row's mode, checked against the row, and --compare's arguments.
-void tst_Compare::prepareComparison(Comparison &comparison)
+// the row's mode, checked against the row, --compare's arguments, and its
+// runs with each selection and the format's arguments, each ended with
+// status 0 and nothing on standard error.
+void tst_Compare::prepareComparison(Comparison &comparison, const QStringList &format)
 {
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, pattern);
@@ -218,13 +228,20 @@ void tst_Compare::prepareComparison(Comparison &comparison)
         arguments << QStringLiteral("--pattern") << QString::fromUtf8(pattern);
     else
         arguments.append(patternFile);
+
+    for (const Selection &selection : selections) {
+        const ProgramRun run = runProgram(arguments + selection.arguments + format);
+        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
+        QCOMPARE(run.err, QByteArray());
+        comparison.runs.append({expected.mid(0, selection.algorithms), run});
+    }
 }
 
 // JSON: every field.
 void tst_Compare::compareJson()
 {
     Comparison comparison;
-    prepareComparison(comparison);
+    prepareComparison(comparison, {"--format", "json", "--runs", "3"});
     if (QTest::currentTestFailed())
         return;
     QFETCH(QByteArray, pattern);
@@ -232,12 +249,9 @@ void tst_Compare::compareJson()
     QFETCH(bool, all);
     QFETCH(int, messageLength);
 
-    for (const Selection &selection : selections) {
-        const QList<Expected> expected = comparison.expected.mid(0, selection.algorithms);
-        const ProgramRun run =
-            runProgram(comparison.arguments + selection.arguments + QStringList{"--format", "json", "--runs", "3"});
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
+    for (const Comparison::Run &selected : std::as_const(comparison.runs)) {
+        const QList<Expected> &expected = selected.expected;
+        const ProgramRun &run = selected.program;
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + QLatin1Char('\n') + run.out));
@@ -312,17 +326,15 @@ void tst_Compare::compareJson()
 void tst_Compare::compareCsv()
 {
     Comparison comparison;
-    prepareComparison(comparison);
+    prepareComparison(comparison, {"--format", "csv"});
     if (QTest::currentTestFailed())
         return;
     QFETCH(bool, all);
     QFETCH(int, messageLength);
 
-    for (const Selection &selection : selections) {
-        const QList<Expected> expected = comparison.expected.mid(0, selection.algorithms);
-        const ProgramRun run = runProgram(comparison.arguments + selection.arguments + QStringList{"--format", "csv"});
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
+    for (const Comparison::Run &selected : std::as_const(comparison.runs)) {
+        const QList<Expected> &expected = selected.expected;
+        const ProgramRun &run = selected.program;
         QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
         QCOMPARE(lines.takeLast(), QString()); // ends with a line end
         QCOMPARE(lines.size(), 1 + expected.size());
@@ -358,18 +370,16 @@ void tst_Compare::compareCsv()
 void tst_Compare::compareText()
 {
     Comparison comparison;
-    prepareComparison(comparison);
+    prepareComparison(comparison, {});
     if (QTest::currentTestFailed())
         return;
     QFETCH(QByteArray, pattern);
     QFETCH(bool, patternAsText);
     QFETCH(int, messageLength);
 
-    for (const Selection &selection : selections) {
-        const QList<Expected> expected = comparison.expected.mid(0, selection.algorithms);
-        const ProgramRun run = runProgram(comparison.arguments + selection.arguments);
-        QVERIFY2(run.ended && run.status == 0, qPrintable(describe(run)));
-        QCOMPARE(run.err, QByteArray());
+    for (const Comparison::Run &selected : std::as_const(comparison.runs)) {
+        const QList<Expected> &expected = selected.expected;
+        const ProgramRun &run = selected.program;
         const QString table = QString::fromUtf8(run.out);
         QVERIFY2(table.contains(QStringLiteral("each search 5 times after one untimed warm-up run")), qPrintable(table));
         QVERIFY2(table.contains(QStringLiteral("Message: %1, %2 character").arg(comparison.messageFile).arg(messageLength)),

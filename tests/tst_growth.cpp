@@ -132,6 +132,36 @@ QList<PointFigures> measuredStraight(const GrowthTexts &texts, const GrowthSetti
     return run.measured();
 }
 
+// What a run stopped from another thread ended with: its outcome, and the
+// last progress it told.
+struct StoppedRun
+{
+    JobOutcome outcome;
+    GrowthProgress last;
+};
+
+// Runs run with a stop flag that another thread raises 30 ms after the run
+// tells the first progress for which reached holds.
+StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const GrowthProgress &)> &reached)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> arrived{false};
+    std::thread raiser([&] {
+        while (!arrived)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop = true;
+    });
+    GrowthProgress last;
+    const JobOutcome outcome = run.run(&stop, [&](const GrowthProgress &progress) {
+        last = progress;
+        if (reached(progress))
+            arrived = true;
+    });
+    raiser.join();
+    return {outcome, last};
+}
+
 QString describe(const PointFigures &point, const AlgorithmGrowth &algorithm)
 {
     return QStringLiteral("%1 at n = %2, m = %3: %4 comparisons, %5 matches, %6 hash comparisons")
@@ -711,24 +741,12 @@ void tst_Growth::stopDuringCount()
     const GrowthTexts texts = textsOfCase(*GeneratedCase::named("a-then-b"), GeneratedCase::longestLength, 16, 1);
     GrowthSettings settings = countingOnly(GrowthKind::Pattern, {4096});
     GrowthRun run(texts, settings, planOf(texts, settings));
-    std::atomic<bool> stop{false};
-    std::atomic<bool> counting{false};
-    std::thread raiser([&] {
-        while (!counting)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        stop = true;
-    });
-    GrowthProgress last;
-    const JobOutcome outcome = run.run(&stop, [&](const GrowthProgress &progress) {
-        last = progress;
-        counting = true;
-    });
-    raiser.join();
-    QCOMPARE(outcome, JobOutcome::Stopped);
-    QCOMPARE(last.step, GrowthProgress::Step::Counting);
-    QCOMPARE(last.algorithm, SearchAlgorithm::Naive);
-    QCOMPARE(last.pointsInAll, 1);
+    // Raised once the count has begun.
+    const StoppedRun stopped = runStoppedOnceReached(run, [](const GrowthProgress &) { return true; });
+    QCOMPARE(stopped.outcome, JobOutcome::Stopped);
+    QCOMPARE(stopped.last.step, GrowthProgress::Step::Counting);
+    QCOMPARE(stopped.last.algorithm, SearchAlgorithm::Naive);
+    QCOMPARE(stopped.last.pointsInAll, 1);
     QVERIFY(!run.finished());
     QVERIFY(run.measured().isEmpty());
 }
@@ -742,25 +760,12 @@ void tst_Growth::stopDuringRepeats()
     settings.lengths = {4};
     settings.repeatRule = RepeatRule::exactly(std::numeric_limits<int>::max());
     GrowthRun run(texts, settings, planOf(texts, settings));
-    std::atomic<bool> stop{false};
-    std::atomic<bool> timing{false};
-    std::thread raiser([&] {
-        while (!timing)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        stop = true;
-    });
-    GrowthProgress last;
-    const JobOutcome outcome = run.run(&stop, [&](const GrowthProgress &progress) {
-        last = progress;
-        if (progress.step == GrowthProgress::Step::Timing)
-            timing = true;
-    });
-    raiser.join();
-    QCOMPARE(outcome, JobOutcome::Stopped);
-    QCOMPARE(last.step, GrowthProgress::Step::Timing);
-    QCOMPARE(last.algorithm, SearchAlgorithm::Naive);
-    QCOMPARE(last.pattern, 0);
+    const StoppedRun stopped = runStoppedOnceReached(
+        run, [](const GrowthProgress &progress) { return progress.step == GrowthProgress::Step::Timing; });
+    QCOMPARE(stopped.outcome, JobOutcome::Stopped);
+    QCOMPARE(stopped.last.step, GrowthProgress::Step::Timing);
+    QCOMPARE(stopped.last.algorithm, SearchAlgorithm::Naive);
+    QCOMPARE(stopped.last.pattern, 0);
     QVERIFY(run.measured().isEmpty());
 }
 

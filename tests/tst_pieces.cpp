@@ -201,21 +201,21 @@ void tst_Pieces::byteCopies()
 
         if (length == 0)
             continue; // no scan is prepared for an empty pattern, nor for a message shorter than it
-        const QString pattern = text.left(2);
-        const ScanInputs asMessage = prepareScan(SearchAlgorithm::Horspool, text, pattern, StopFlag(nullptr), piece);
-        const SearchKernels::HorspoolInput oneMessage(text, pattern);
-        QVERIFY2(asMessage.horspool, qPrintable(context));
-        QVERIFY2(asMessage.horspool->messageBytes == oneMessage.messageBytes, qPrintable(context));
-        QVERIFY2(asMessage.horspool->patternBytes == oneMessage.patternBytes, qPrintable(context));
-        QCOMPARE(asMessage.horspool->bytesAreUnits, oneMessage.bytesAreUnits);
-
+        const auto sameAsOnePass = [&](const QString &message, const QString &pattern) {
+            const ScanInputs prepared = prepareScan(SearchAlgorithm::Horspool, message, pattern, StopFlag(nullptr), piece);
+            const SearchKernels::HorspoolInput onePass(message, pattern);
+            QVERIFY2(prepared.horspool, qPrintable(context));
+            QVERIFY2(prepared.horspool->messageBytes == onePass.messageBytes, qPrintable(context));
+            QVERIFY2(prepared.horspool->patternBytes == onePass.patternBytes, qPrintable(context));
+            QCOMPARE(prepared.horspool->bytesAreUnits, onePass.bytesAreUnits);
+        };
+        // The text as the message, then as the pattern.
         const QString longer = text + QStringLiteral("zz");
-        const ScanInputs asPattern = prepareScan(SearchAlgorithm::Horspool, longer, text, StopFlag(nullptr), piece);
-        const SearchKernels::HorspoolInput onePattern(longer, text);
-        QVERIFY2(asPattern.horspool, qPrintable(context));
-        QVERIFY2(asPattern.horspool->messageBytes == onePattern.messageBytes, qPrintable(context));
-        QVERIFY2(asPattern.horspool->patternBytes == onePattern.patternBytes, qPrintable(context));
-        QCOMPARE(asPattern.horspool->bytesAreUnits, onePattern.bytesAreUnits);
+        for (const auto &[message, pattern] : {std::pair{text, text.left(2)}, std::pair{longer, text}}) {
+            sameAsOnePass(message, pattern);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 }
 

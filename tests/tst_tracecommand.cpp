@@ -893,48 +893,9 @@ Hash comparisons: 3, one an alignment; spurious hits: 1
 Matches: 1, at 3
 
 )");
-    // The heading once, then each algorithm in turn, its table and totals
-    // around no step at all.
-    QTest::newRow("empty-pattern-three") << QStringList{"--message", "abc", "--pattern", ""}
-                                         << QString::fromUtf8(R"(Message: "abc", 3 characters
-Pattern: "", 0 characters
-Traced to the first match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
-
-Naive
-=====
-
-No table: the naive search compares at every alignment in turn, from the left, and moves on by one.
-
-  123
-  abc
-
-The empty pattern matches at every position, without a comparison.
-
-Comparisons: 0, every one shown above
-Matches: 1, at 1
-
-Knuth-Morris-Pratt
-==================
-
-Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters that is also
-their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
-  q           0
-  failure[q] -1
-
-  123
-  abc
-
-The empty pattern matches at every position, without a comparison.
-
-Comparisons: 0, every one shown above
-Matches: 1, at 1
-
-Boyer-Moore-Horspool
-====================
-
-Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last
-position; 0 for every other byte.
-
+    // The heading once, then each algorithm in turn: its table, then the
+    // same lines around no step at all, and its totals.
+    const QString noStep = QString::fromUtf8(R"(
   123
   abc
 
@@ -944,6 +905,28 @@ Comparisons: 0, every one shown above
 Matches: 1, at 1
 
 )");
+    QTest::newRow("empty-pattern-three") << QStringList{"--message", "abc", "--pattern", ""}
+                                         << QString::fromUtf8(R"(Message: "abc", 3 characters
+Pattern: "", 0 characters
+Traced to the first match. Under the pattern: = equal, ≠ unequal, and below each mark the order of the comparisons.
+
+Naive
+=====
+
+No table: the naive search compares at every alignment in turn, from the left, and moves on by one.
+)") + noStep + QString::fromUtf8(R"(Knuth-Morris-Pratt
+==================
+
+Failure table: failure[q] is the length of the longest proper prefix of the pattern's first q characters that is also
+their suffix (-1 for q = 0). After q matched characters and an unequal one, failure[q] of them stay matched.
+  q           0
+  failure[q] -1
+)") + noStep + QString::fromUtf8(R"(Boyer-Moore-Horspool
+====================
+
+Shift table: the pattern moves on by the entry of the message character (its low byte) under the pattern's last
+position; 0 for every other byte.
+)") + noStep;
 }
 
 // A textbook's trace, to the letter.

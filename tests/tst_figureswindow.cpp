@@ -418,10 +418,7 @@ void tst_FiguresWindow::tabGoesRound()
     for (const QString &name : names)
         expectedNames << QStringLiteral("Match positions, ") + name;
     expectedNames << QStringLiteral("Copy all") << QStringLiteral("Close");
-    QStringList names;
-    for (const QWidget *control : controls)
-        names << control->accessibleName();
-    QCOMPARE(names, expectedNames);
+    QCOMPARE(controlNames(controls), expectedNames);
     const QString fault = tabRoundFault(controls, forward);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }

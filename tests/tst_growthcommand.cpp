@@ -45,6 +45,16 @@ struct GrowthCase
     QList<SearchAlgorithm> algorithms = GrowthSettings().algorithms;
     qint64 modulus = 0; // 0: --modulus left out
 
+    // A run on the generated case name of length characters.
+    static GrowthCase onCase(const QString &name, qsizetype length, GrowthKind growth = GrowthKind::Pattern)
+    {
+        GrowthCase run;
+        run.growth = growth;
+        run.caseName = name;
+        run.caseLength = length;
+        return run;
+    }
+
     QStringList arguments(const QString &folder) const;
     GrowthTexts texts() const;
     GrowthSettings settings() const;
@@ -202,9 +212,7 @@ void tst_GrowthCommand::growthCases()
 
     const QString text = QStringLiteral("the cat sat on the mat; the cat ate the rat, and the rat sat on the cat. "
                                         "é中 \U0001F600 the end");
-    GrowthCase run;
-    run.caseName = "a-then-b";
-    run.caseLength = 3000;
+    GrowthCase run = GrowthCase::onCase("a-then-b", 3000);
     QTest::addRow("pattern-a-then-b") << run;
 
     run = GrowthCase();
@@ -220,9 +228,7 @@ void tst_GrowthCommand::growthCases()
     run.patternCount = 3;
     QTest::addRow("pattern-message-given") << run;
 
-    run = GrowthCase();
-    run.caseName = "random-dna";
-    run.caseLength = 5000;
+    run = GrowthCase::onCase("random-dna", 5000);
     run.seed = 0;
     QTest::addRow("pattern-random-dna") << run;
 
@@ -233,31 +239,20 @@ void tst_GrowthCommand::growthCases()
     run.patternInFile = true;
     QTest::addRow("message-files") << run;
 
-    run = GrowthCase();
-    run.growth = GrowthKind::Message;
-    run.caseName = "b-then-a";
-    run.caseLength = 2000;
+    run = GrowthCase::onCase("b-then-a", 2000, GrowthKind::Message);
     run.patternLength = 2;
     run.lengths = {2, 3, 1000, 1999};
     QTest::addRow("message-b-then-a") << run;
 
-    run = GrowthCase();
-    run.growth = GrowthKind::Message;
-    run.caseName = "random-3";
-    run.caseLength = 3000;
+    run = GrowthCase::onCase("random-3", 3000, GrowthKind::Message);
     run.patternLength = 4;
     QTest::addRow("message-random-drawn") << run;
 
-    run = GrowthCase();
-    run.growth = GrowthKind::Message;
-    run.caseName = "a-only";
-    run.caseLength = 500;
+    run = GrowthCase::onCase("a-only", 500, GrowthKind::Message);
     run.pattern = "aab";
     QTest::addRow("message-case-pattern-given") << run;
 
-    run = GrowthCase();
-    run.caseName = "random-4";
-    run.caseLength = 2000;
+    run = GrowthCase::onCase("random-4", 2000);
     run.patternCount = 2;
     run.lengths = {1, 8};
     run.countsOnly = false;
@@ -265,9 +260,7 @@ void tst_GrowthCommand::growthCases()
 
     // The five, or some in an order of their own, Rabin-Karp's modulus too.
     const QList<SearchAlgorithm> five(std::begin(allAlgorithms), std::end(allAlgorithms));
-    run = GrowthCase();
-    run.caseName = "b-then-a";
-    run.caseLength = 3000;
+    run = GrowthCase::onCase("b-then-a", 3000);
     run.algorithmList = "all";
     run.algorithms = five;
     QTest::addRow("pattern-b-then-a-five") << run;
@@ -281,19 +274,14 @@ void tst_GrowthCommand::growthCases()
     run.modulus = 5;
     QTest::addRow("pattern-file-modulus-5") << run;
 
-    run = GrowthCase();
-    run.growth = GrowthKind::Message;
-    run.caseName = "random-4";
-    run.caseLength = 4000;
+    run = GrowthCase::onCase("random-4", 4000, GrowthKind::Message);
     run.patternLength = 3;
     run.algorithmList = "all";
     run.algorithms = five;
     run.modulus = 7;
     QTest::addRow("message-random-five-modulus-7") << run;
 
-    run = GrowthCase();
-    run.caseName = "random-dna";
-    run.caseLength = 2000;
+    run = GrowthCase::onCase("random-dna", 2000);
     run.patternCount = 2;
     run.lengths = {2, 16};
     run.countsOnly = false;
@@ -448,9 +436,7 @@ void tst_GrowthCommand::csvEqualsUnit()
 // lines that say where the cheapest changes, as the unit's words say it.
 void tst_GrowthCommand::textTables()
 {
-    GrowthCase run;
-    run.caseName = "a-then-b";
-    run.caseLength = 5000;
+    GrowthCase run = GrowthCase::onCase("a-then-b", 5000);
     const ProgramRun counted = runProgram(run.arguments(directory->path()));
     QVERIFY2(counted.ended && counted.status == 0, qPrintable(describe(counted)));
     const QString text = QString::fromUtf8(counted.out);

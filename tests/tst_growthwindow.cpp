@@ -855,10 +855,7 @@ void tst_GrowthWindow::tabGoesRound()
     }
     QVERIFY(activate(opened.growth));
     const QList<QWidget *> controls = tabbableControls(opened.growth);
-    QStringList names;
-    for (const QWidget *control : controls)
-        names << nameOf(control);
-    QCOMPARE(names.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+    QCOMPARE(controlNames(controls, nameOf).join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
     const QString fault = tabRoundFault(controls, forward);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }

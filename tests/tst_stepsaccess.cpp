@@ -159,10 +159,7 @@ void tst_StepsAccess::tabGoesRound()
     QVERIFY(activate(dialog));
 
     const QList<QWidget *> controls = tabbableControls(dialog);
-    QStringList names;
-    for (const QWidget *control : controls)
-        names << control->accessibleName();
-    QCOMPARE(names, controlsOf(view, algorithm));
+    QCOMPARE(controlNames(controls), controlsOf(view, algorithm));
     const QString fault = tabRoundFault(controls, !backwards);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }

@@ -168,6 +168,18 @@ inline QList<QWidget *> expectedRound(QList<QWidget *> controls, bool forward)
     return controls;
 }
 
+// What a screen reader calls each of controls, in order: by name, each its
+// own accessible name unless told.
+inline QStringList controlNames(const QList<QWidget *> &controls,
+                                const std::function<QString(const QWidget *)> &name =
+                                    [](const QWidget *control) { return control->accessibleName(); })
+{
+    QStringList names;
+    for (const QWidget *control : controls)
+        names << name(control);
+    return names;
+}
+
 // Where Tab (forward) or Shift+Tab from the end it starts at does not go
 // round controls as expectedRound says: the round it went and the one it
 // should have; empty where it goes round.

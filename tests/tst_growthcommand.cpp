@@ -63,27 +63,27 @@ struct GrowthCase
 QStringList GrowthCase::arguments(const QString &folder) const
 {
     QStringList arguments{"--growth", QLatin1String(programNameOf(growth))};
+    // The text written to the file of that name in folder, which is named.
+    const auto inFile = [&](const char *name, const QString &text) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!writeBytes(path, text.toUtf8()))
+            qFatal("cannot write %s", qPrintable(path));
+        arguments.append(path);
+    };
     if (!caseName.isEmpty()) {
         arguments += {"--case", caseName};
         if (caseLength > 0)
             arguments += {"--length", QString::number(caseLength)};
     } else if (messageInFile) {
-        const QString path = folder + QStringLiteral("/message.txt");
-        if (!writeBytes(path, message.toUtf8()))
-            qFatal("cannot write %s", qPrintable(path));
-        arguments.append(path);
+        inFile("message.txt", message);
     } else {
         arguments += {"--message", message};
     }
     if (!pattern.isEmpty()) {
-        if (patternInFile) {
-            const QString path = folder + QStringLiteral("/pattern.txt");
-            if (!writeBytes(path, pattern.toUtf8()))
-                qFatal("cannot write %s", qPrintable(path));
-            arguments.append(path);
-        } else {
+        if (patternInFile)
+            inFile("pattern.txt", pattern);
+        else
             arguments += {"--pattern", pattern};
-        }
     }
     if (patternLength > 0)
         arguments += {"--pattern-length", QString::number(patternLength)};

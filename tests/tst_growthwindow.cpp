@@ -540,8 +540,9 @@ void tst_GrowthWindow::chartsHoldTheTablesNumbers()
                 QCOMPARE(series->at(i).y(), value);
                 const QString shown = cell(opened.growth, row, comparisons ? QStringLiteral("Comparisons per character")
                                                                            : QStringLiteral("Time per character, typical"));
-                // The table gives three figures, or three decimals below 1 ns.
-                QVERIFY2(qAbs(figureOf(shown) - value) <= qMax(0.006 * value, 0.0006), qPrintable(shown));
+                // The table gives three significant figures (from a microsecond on
+                // cut, not rounded: under 1 % off), or three decimals below 1 ns.
+                QVERIFY2(qAbs(figureOf(shown) - value) <= qMax(0.01 * value, 0.0006), qPrintable(shown));
                 if (comparisons) {
                     // Per character of the point's patterns: the characters compared, and
                     // Rabin-Karp's hash comparisons with them, as the table counts them.

@@ -47,6 +47,8 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // ThreadSanitizer cannot follow a process with threads that forks and runs
@@ -350,6 +352,8 @@ private slots:
     void zeroOnTheAxisFloor();
     void copyTheTable();
     void searchComesFirst();
+    void searchStartsNothingWaiting_data();
+    void searchStartsNothingWaiting();
     void stops_data();
     void stops();
     void mistakeSaid();
@@ -744,6 +748,58 @@ void tst_GrowthWindow::searchComesFirst()
     QVERIFY(!opened.probe.countRunning() && !opened.probe.repeatsRunning());
     QCOMPARE(opened.probe.latestFigures()[int(SearchAlgorithm::Naive)].comparisons, qint64(61));
     QCOMPARE(linesOf(opened.growth->figures().points), linesOf(asked.unitRun()));
+}
+
+void tst_GrowthWindow::searchStartsNothingWaiting_data()
+{
+    QTest::addColumn<bool>("search"); // a search, or the main window closed
+    QTest::addRow("search") << true;
+    QTest::addRow("main-window-closed") << false;
+}
+
+// What stops the repeats of a search (the next search, or closing the main
+// window) lets no job that waits start in between, not even for a moment:
+// the growth run waits through the whole search and goes on once the
+// search's own count and repeats are in, or is stopped where it waits.
+void tst_GrowthWindow::searchStartsNothingWaiting()
+{
+    QFETCH(bool, search);
+    Opened opened(tellingMessage, QStringLiteral("abra"));
+    QVERIFY(opened.growth);
+    opened.set(Asked::onCase(QStringLiteral("a-then-b"), 1 << 18));
+    QSignalSpy ended(opened.growth, SIGNAL(runEnded()));
+    QTest::mouseClick(named<QPushButton>(opened.growth, QStringLiteral("Start")), Qt::LeftButton);
+    WorkQueue &queue = opened.probe.workQueue();
+    QTRY_COMPARE(queue.stateOf(opened.growth), WorkQueue::State::Running);
+    // Repeats that go on until they are stopped.
+    const RepeatRule usual = opened.probe.repeatRule();
+    opened.probe.repeatRule() = {1, std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max()};
+    ConsoleSilence quiet;
+    Algorithms::naive.runCommand(opened.window);
+    QTRY_VERIFY(!opened.probe.countRunning() && opened.probe.repeatsRunning() && !queue.isIdle());
+    QCOMPARE(queue.stateOf(opened.growth), WorkQueue::State::Waiting);
+
+    opened.probe.repeatRule() = usual;
+    bool growthStarted = false;
+    const QMetaObject::Connection watch = connect(&queue, &WorkQueue::changed, this, [&] {
+        growthStarted = growthStarted || queue.stateOf(opened.growth) == WorkQueue::State::Running;
+    });
+    if (search)
+        Algorithms::naive.runCommand(opened.window);
+    else
+        opened.window.close();
+    disconnect(watch);
+    QVERIFY(!growthStarted);
+    if (!search) {
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(queue.isIdle());
+        const QString state = described(opened.growth, QStringLiteral("State of the run"))->text();
+        QVERIFY2(state.startsWith(QStringLiteral("Stopped (the window was closed)")), qPrintable(state));
+        return;
+    }
+    QCOMPARE(queue.stateOf(opened.growth), WorkQueue::State::Waiting);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 1, 120000);
+    QCOMPARE(opened.probe.latestFigures()[int(SearchAlgorithm::Naive)].repeats, SearchFigures::Repeats::Timed);
 }
 
 void tst_GrowthWindow::stops_data()

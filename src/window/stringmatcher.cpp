@@ -57,13 +57,14 @@ StringMatcher::StringMatcher(QWidget *)
 // The count and the repeats hold their own share of the texts; they only
 // have to stop. A count hears it within milliseconds, the repeats once the
 // run under way has ended. The added windows go first, and with them their
-// jobs; the queue outlives them.
+// jobs, so that stopping the count starts none of theirs that waited; the
+// queue outlives them.
 StringMatcher::~StringMatcher()
 {
-    workQueue.forget(&countedAlgorithm);
-    workQueue.forget(&repeatedAlgorithm);
     growthWindow.reset();
     stepsDialog.reset();
+    workQueue.forget(&countedAlgorithm);
+    workQueue.forget(&repeatedAlgorithm);
 }
 
 // Creation order is the focus and stacking order.
@@ -233,9 +234,10 @@ void StringMatcher::paintEvent(QPaintEvent *event)
     painter.drawText(QPointF(75.0, 72.0), QStringLiteral("String Searching Program"));
 }
 
+// The added windows' jobs stop before the count and the repeats, so that
+// stopping these starts none of theirs that waited.
 void StringMatcher::closeEvent(QCloseEvent *event)
 {
-    stopWorker(tr("the window was closed"));
     if (stepsDialog) {
         stepsDialog->stopTracing(tr("the window was closed"));
         stepsDialog->close();
@@ -244,5 +246,6 @@ void StringMatcher::closeEvent(QCloseEvent *event)
         figuresWindow->close();
     if (growthWindow)
         growthWindow->close(); // which stops its run
+    stopWorker(tr("the window was closed"));
     QWidget::closeEvent(event);
 }

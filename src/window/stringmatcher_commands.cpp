@@ -176,12 +176,13 @@ int StringMatcher::present(const SearchFamily &family)
     // A count, repeats or a trace left running would share the processor
     // and its memory with the timed search: they stop, and a growth run
     // stops where it is, to go on once the search's own count and repeats
-    // are in. Nothing starts beside the search until the hold ends, after
+    // are in. The hold comes first, so that stopping one job starts none
+    // that waited; nothing starts beside the search until it ends, after
     // the search has asked for its count and the steps window for its trace.
+    const WorkQueue::Hold nothingBeside = workQueue.hold();
     stopWorker(tr("a newer search came first"));
     if (stepsDialog)
         stepsDialog->stopTracing(tr("a newer search came first"));
-    const WorkQueue::Hold nothingBeside = workQueue.hold();
     latestAlgorithm = family.algorithm;
     int &firstMs = this->*family.firstMs;
     int &totalMs = this->*family.totalMs;

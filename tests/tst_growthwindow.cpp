@@ -969,8 +969,6 @@ void tst_GrowthWindow::insideScaledScreen()
 {
     QFETCH(QSize, screen);
     QFETCH(double, scale);
-    if (underThreadSanitizer)
-        QSKIP("runs a child of its own, which ThreadSanitizer cannot follow");
     ON_SCALED_SCREEN(screen, scale);
 
     Opened opened;

@@ -11,6 +11,7 @@
 
 #include "addedwindow.h"
 #include "childprocess.h"
+#include "memorylimit.h"
 #include "windowparts.h"
 
 #include <QAbstractItemView>
@@ -419,14 +420,24 @@ inline void addScaledScreenRows()
     QTest::newRow("1024x768-scale-2") << QSize(1024, 768) << 2.0;
 }
 
+// ThreadSanitizer cannot follow a process with threads that forks a child
+// (it may end the child before its exec).
+#ifdef UNDER_THREAD_SANITIZER
+constexpr bool scaledScreenChildFollowed = false;
+#else
+constexpr bool scaledScreenChildFollowed = true;
+#endif
+
 // In a test function on a scaled screen. In the parent: runs the function's
 // row again in a child test process whose offscreen screen is screen (device
-// pixels) scaled by scale, passes the child's verdict on, and returns. In the
-// child: checks that the screen is the one asked for, and goes on with the
-// rest of the function.
+// pixels) scaled by scale, passes the child's verdict on, and returns;
+// skips under ThreadSanitizer. In the child: checks that the screen is the
+// one asked for, and goes on with the rest of the function.
 #define ON_SCALED_SCREEN(screen, scale)                                                                    \
     do {                                                                                                   \
         const char *scaledScreenVariable = "STRINGSEARCH_SCALED_SCREEN";                                   \
+        if (!scaledScreenChildFollowed)                                                                    \
+            QSKIP("runs a child of its own, which ThreadSanitizer cannot follow");                         \
         if (!inChildProcess(scaledScreenVariable)) {                                                       \
             QTemporaryDir scaledScreenFolder;                                                              \
             QVERIFY(scaledScreenFolder.isValid());                                                         \

@@ -9,6 +9,7 @@
 #include "generatedcases.h"
 #include "growthchart.h"
 #include "growthtablemodel.h"
+#include "growthwords.h"
 #include "safesave.h"
 
 #include <QBuffer>

@@ -158,6 +158,9 @@ StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const 
         if (reached(progress))
             arrived = true;
     });
+    // A run that ended without reaching it leaves the raiser nothing to wait
+    // for: the checks below then fail, rather than the join waiting forever.
+    arrived = true;
     raiser.join();
     return {outcome, last};
 }

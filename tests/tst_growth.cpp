@@ -158,6 +158,9 @@ StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const 
         if (reached(progress))
             arrived = true;
     });
+    // A run that ended without reaching it leaves the raiser nothing to wait
+    // for: the checks below then fail, rather than the join waiting forever.
+    arrived = true;
     raiser.join();
     return {outcome, last};
 }
@@ -264,6 +267,7 @@ private slots:
     void messageGrowthSearchesFirstCharacters();
     void pointsShareTheMessage();
     void timedFigures();
+    void countTimeBeforeTiming();
     void stopDuringCount();
     void stopDuringRepeats();
     void resumesWhereItStopped();
@@ -731,6 +735,34 @@ void tst_Growth::timedFigures()
     for (const PointFigures &point : measuredStraight(texts, settings)) {
         for (const AlgorithmGrowth &figures : point.algorithms)
             QCOMPARE(figures.runs, 4);
+    }
+}
+
+// With one pattern at a point no timed run ends before the point's last, so
+// the progress of its timing carries what the count of the same search took:
+// the window says from it that Cancel waits for a long run. Each algorithm
+// at each point starts afresh.
+void tst_Growth::countTimeBeforeTiming()
+{
+    const GrowthTexts texts = textsOfCase(*GeneratedCase::named("a-then-b"), 4096, 16, 1);
+    GrowthSettings settings;
+    settings.lengths = {1, 64};
+    settings.algorithms = allFive;
+    GrowthRun run(texts, settings, planOf(texts, settings));
+    QList<GrowthProgress> steps;
+    QCOMPARE(run.run(nullptr, [&](const GrowthProgress &step) { steps.append(step); }), JobOutcome::Finished);
+    QCOMPARE(steps.size(), 2 * 5 * 2);
+    for (qsizetype i = 0; i < steps.size(); i += 2) {
+        const GrowthProgress &counting = steps.at(i);
+        const GrowthProgress &timing = steps.at(i + 1);
+        QCOMPARE(counting.step, GrowthProgress::Step::Counting);
+        QCOMPARE(counting.longestCountNs, 0);
+        QCOMPARE(counting.longestRunNs, 0);
+        QCOMPARE(timing.step, GrowthProgress::Step::Timing);
+        QCOMPARE(timing.algorithm, counting.algorithm);
+        QCOMPARE(timing.point, counting.point);
+        QVERIFY2(timing.longestCountNs > 0, namesOf(timing.algorithm).programName);
+        QCOMPARE(timing.longestRunNs, 0);
     }
 }
 

@@ -106,6 +106,8 @@ private slots:
     void initTestCase();
     void tabGoesRound_data();
     void tabGoesRound();
+    void escapeClosesFromEveryControl_data();
+    void escapeClosesFromEveryControl();
     void keysWhereverTheFocus_data();
     void keysWhereverTheFocus();
     void homeAndEndBringTheStepIntoSight();
@@ -641,6 +643,31 @@ void tst_StepsAccess::keysInTheLanes()
         QCOMPARE(field->cursorPosition() != 3 || key == Qt::Key_Space, kept);
         QCOMPARE(field->text(), fieldBefore); // nothing typed: a space is no digit
     }
+}
+
+void tst_StepsAccess::escapeClosesFromEveryControl_data()
+{
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
+    QTest::addRow("rabin-karp") << StepsDialog::View::OneAlgorithm << SearchAlgorithm::RabinKarp;
+    QTest::addRow("side-by-side") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt;
+}
+
+// Escape closes the window from each control Tab reaches, in either view:
+// the player's keys and the controls that keep keys of their own leave it
+// to the window.
+void tst_StepsAccess::escapeClosesFromEveryControl()
+{
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QCOMPARE(controls.size(), controlsOf(view, algorithm).size());
+    const QString fault = escapeLeftOpen(dialog, controls);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(tst_StepsAccess)

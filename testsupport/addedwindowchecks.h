@@ -6,8 +6,9 @@
 // each pair of colours it draws under the default and a dark palette, its
 // place inside the available geometry of a scaled screen, with each control
 // Tab reaches in sight, and what a screen reader gets of a widget and hears
-// of the labels whose text changes. Each window's own test says which
-// controls, colours and labels it has.
+// of the labels whose text changes; and Escape closing it from each
+// control. Each window's own test says which controls, colours and labels
+// it has.
 
 #include "addedwindow.h"
 #include "childprocess.h"
@@ -190,6 +191,28 @@ inline QString tabRoundFault(const QList<QWidget *> &controls, bool forward)
     if (visited == expected)
         return QString();
     return QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected));
+}
+
+// Escape ---------------------------------------------------------------------
+
+// Escape closes window wherever the focus is: pressed on each of controls
+// in turn, the window shown and made active again before each press, as a
+// key goes to the focused control first. The controls after which window
+// stayed open, by name; empty where it closed after every one.
+inline QString escapeLeftOpen(QWidget *window, const QList<QWidget *> &controls)
+{
+    QList<QWidget *> keptOpen;
+    for (QWidget *control : controls) {
+        if (!activate(window))
+            return QStringLiteral("the window did not come back after %1").arg(describe(control));
+        control->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000))
+            return QStringLiteral("%1 did not take the focus").arg(describe(control));
+        QTest::keyClick(control, Qt::Key_Escape);
+        if (window->isVisible())
+            keptOpen << control;
+    }
+    return keptOpen.isEmpty() ? QString() : QStringLiteral("open after Escape on %1").arg(describe(keptOpen));
 }
 
 // Colours --------------------------------------------------------------------

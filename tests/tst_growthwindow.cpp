@@ -362,6 +362,8 @@ private slots:
     void escapeClosesFromEveryControl_data();
     void escapeClosesFromEveryControl();
     void changingLabelsReadAsText();
+    void everyPartNamed_data();
+    void everyPartNamed();
     void saveThatFails_data();
     void saveThatFails();
     void savedPictures_data();
@@ -1067,6 +1069,30 @@ void tst_GrowthWindow::escapeClosesFromEveryControl()
     QCOMPARE(controls.size(), onCase ? 11 : 10);
     const QString fault = escapeLeftOpen(opened.growth, controls);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void tst_GrowthWindow::everyPartNamed_data()
+{
+    QTest::addColumn<bool>("onCase"); // message growth on a case: its two lengths take input
+    QTest::addRow("as-opened") << false;
+    QTest::addRow("message-case") << true;
+}
+
+// A screen reader names every label, control and chart.
+void tst_GrowthWindow::everyPartNamed()
+{
+    QFETCH(bool, onCase);
+    Opened opened;
+    QVERIFY(opened.growth);
+    if (onCase) {
+        Asked asked;
+        asked.growth = GrowthKind::Message;
+        asked.caseName = QStringLiteral("random-2");
+        opened.set(asked);
+    }
+    QVERIFY(activate(opened.growth));
+    const QStringList nameless = namelessWidgets(opened.growth);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_GrowthWindow)

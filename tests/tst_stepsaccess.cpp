@@ -121,6 +121,8 @@ private slots:
     void insideAScaledScreen();
     void changingLabelsReadAsTheirText();
     void laneLabelsReadAsTheirText();
+    void everyPartNamed_data();
+    void everyPartNamed();
     void keysInTheLanes_data();
     void keysInTheLanes();
 };
@@ -668,6 +670,27 @@ void tst_StepsAccess::escapeClosesFromEveryControl()
     QCOMPARE(controls.size(), controlsOf(view, algorithm).size());
     const QString fault = escapeLeftOpen(dialog, controls);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void tst_StepsAccess::everyPartNamed_data()
+{
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
+    QTest::addRow("rabin-karp") << StepsDialog::View::OneAlgorithm << SearchAlgorithm::RabinKarp;
+    QTest::addRow("side-by-side") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt;
+}
+
+// A screen reader names every label and control in either view.
+void tst_StepsAccess::everyPartNamed()
+{
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    const QStringList nameless = namelessWidgets(dialog);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_StepsAccess)

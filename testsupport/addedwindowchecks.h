@@ -386,6 +386,33 @@ inline Spoken spokenOf(QWidget *widget)
     return spoken;
 }
 
+// The widgets of window that a screen reader presents and names with
+// nothing: every shown label, control Tab reaches, progress bar, chart and
+// scroll bar of its own. The frames that only hold these are left out, and
+// so are the parts a control hands its focus to or from (a spin box's text
+// field) and the scroll bars of a scroll area, which a screen reader gives
+// as the control's and the area's.
+inline QStringList namelessWidgets(QWidget *window)
+{
+    QStringList nameless;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window || widget->focusProxy())
+            continue;
+        const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible)
+            continue;
+        const QAccessible::Role role = accessible->role();
+        const QWidget *parent = widget->parentWidget();
+        const bool areasOwn = role == QAccessible::ScrollBar && parent
+            && parent->objectName().startsWith(QLatin1String("qt_scrollarea_"));
+        const bool presented = qobject_cast<QLabel *>(widget) || (widget->focusPolicy() & Qt::TabFocus)
+            || role == QAccessible::ProgressBar || role == QAccessible::Chart || role == QAccessible::ScrollBar;
+        if (presented && !areasOwn && spokenOf(widget).name.isEmpty())
+            nameless << describe(widget);
+    }
+    return nameless;
+}
+
 // What a screen reader hears of the labels of window described by roles, in
 // their order, into heard: each label found, with no name of its own (Qt
 // then tells a screen reader of each new text), heard as its text and

@@ -316,6 +316,9 @@ void tst_StepsAccess::readableInAnyPalette()
             QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
             pairs << colours.drawnColours();
             QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
+            // The cells' borders and the ruler's ticks show too.
+            QVERIFY2(AddedWindow::contrastRatio(colours.grid, colours.background) >= AddedWindow::leastGraphicContrast,
+                     qPrintable(colours.grid.name() + QStringLiteral(" on ") + colours.background.name()));
             // Equal and unequal look apart, and apart from a cell not compared.
             QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
             QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);

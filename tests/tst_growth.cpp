@@ -141,14 +141,18 @@ struct StoppedRun
 };
 
 // Runs run with a stop flag that another thread raises 30 ms after the run
-// tells the first progress for which reached holds.
+// tells the first progress for which reached holds. A run that ends without
+// telling one ends the raiser too, and its outcome says so.
 StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const GrowthProgress &)> &reached)
 {
     std::atomic<bool> stop{false};
     std::atomic<bool> arrived{false};
+    std::atomic<bool> ended{false};
     std::thread raiser([&] {
-        while (!arrived)
+        while (!arrived && !ended)
             std::this_thread::yield();
+        if (ended)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         stop = true;
     });
@@ -158,9 +162,7 @@ StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const 
         if (reached(progress))
             arrived = true;
     });
-    // A run that ended without reaching it leaves the raiser nothing to wait
-    // for: the checks below then fail, rather than the join waiting forever.
-    arrived = true;
+    ended = true;
     raiser.join();
     return {outcome, last};
 }

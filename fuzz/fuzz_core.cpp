@@ -21,6 +21,7 @@
 // The input decodes as fuzztexts.h says, as fuzz_searches' inputs do; its
 // first four bytes also give Rabin-Karp's fourth modulus.
 
+#include "bookdefinitions.h"
 #include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "corealgorithms.h"
@@ -54,16 +55,6 @@ constexpr qint64 heldComparisons = 32;
 // Boyer-Moore's good-suffix table is held to its definition, which costs
 // about m^3 steps, up to this length.
 constexpr qsizetype definedGoodSuffixUnits = 64;
-
-// A text's hash from its definition: its units as digits in radix 65,536,
-// the first the highest, modulo q.
-qint64 hashOf(QStringView text, qint64 q)
-{
-    qint64 hash = 0;
-    for (const QChar unit : text)
-        hash = (hash * (65536 % q) + unit.unicode() % q) % q;
-    return hash;
-}
 
 // What the input was, for the line before an abort.
 struct Case
@@ -200,11 +191,7 @@ qint64 ruleNext(const Case &where, const TraceStep &step, const std::vector<qint
             return step.alignment + bmGs[0];
         const qint64 i = last.patternIndex;
         const qint64 m = where.pattern.size();
-        qint64 bmBc = m;
-        for (qsizetype k = 0; k + 1 < m; ++k) {
-            if (where.pattern[k] == where.message[last.messageIndex])
-                bmBc = m - 1 - k;
-        }
+        const qint64 bmBc = BookDefinitions::badCharacter(where.pattern, where.message[last.messageIndex].unicode());
         return step.alignment + qMax<qint64>(bmGs[size_t(i)], bmBc - m + 1 + i);
     }
     case SearchAlgorithm::RabinKarp:
@@ -316,12 +303,13 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         expectEqual(where, "trace's bad-character entries", trace.boyerMoore->badCharacter.size(), distinct);
         for (const auto &[unit, entry] : trace.boyerMoore->badCharacter)
             expectEqual(where, "trace's bad-character entry", entry,
-                        m - 1 - where.pattern.left(m - 1).lastIndexOf(QChar(unit)));
+                        BookDefinitions::badCharacter(where.pattern, unit));
     }
     if (rabinKarp && m > 0) {
         expectEqual(where, "trace has Rabin-Karp's figures", trace.rabinKarp.has_value(), true);
         expectEqual(where, "trace's modulus", trace.rabinKarp->modulus, where.modulus);
-        expectEqual(where, "trace's pattern hash", trace.rabinKarp->patternHash, hashOf(where.pattern, where.modulus));
+        expectEqual(where, "trace's pattern hash", trace.rabinKarp->patternHash,
+                    BookDefinitions::hash(where.pattern, where.modulus));
         expectEqual(where, "trace's hash comparisons", trace.hashComparisons,
                     m > n ? 0 : where.all || expected.isEmpty() ? n - m + 1 : expected.first() + 1);
     }
@@ -338,10 +326,11 @@ void checkTrace(const Case &where, const MatchList &expected, qint64 comparisons
         if (rabinKarp) {
             // A first match's move tells the match alone; the last step held
             // may have held its hash comparison and none of its characters.
-            const qint64 windowHash = hashOf(QStringView(where.message).mid(step.alignment, m), where.modulus);
+            const qint64 windowHash =
+                BookDefinitions::hash(QStringView(where.message).mid(step.alignment, m), where.modulus);
             if (step.move.kind != TraceMove::Kind::FirstMatch)
                 expectEqual(where, "a step's window hash", step.move.windowHash, windowHash);
-            const bool hashesEqual = windowHash == hashOf(where.pattern, where.modulus);
+            const bool hashesEqual = windowHash == BookDefinitions::hash(where.pattern, where.modulus);
             if (!hashesEqual || i + 1 < trace.steps.size() || trace.complete)
                 expectEqual(where, "characters compared just where the hashes are equal", !step.compared.isEmpty(),
                             hashesEqual);
@@ -411,28 +400,15 @@ void checkBoyerMooreTables(const Case &where)
     const SearchKernels::BoyerMooreTables tables(SearchKernels::unitsOf(pattern), m);
     for (qsizetype at = 0; at <= m; ++at) {
         const char16_t unit = at < m ? pattern[at].unicode() : char16_t(0x2603); // a snowman, where the pattern has none
-        qint64 wanted = m;
-        for (qsizetype k = 0; k + 1 < m; ++k) {
-            if (pattern[k].unicode() == unit)
-                wanted = m - 1 - k;
-        }
         if (at == m && pattern.contains(QChar(unit)))
             continue;
-        expectEqual(where, "bmBc entry", tables.badCharacter(unit), wanted);
+        expectEqual(where, "bmBc entry", tables.badCharacter(unit), BookDefinitions::badCharacter(pattern, unit));
     }
     if (m > definedGoodSuffixUnits)
         return;
-    for (qsizetype i = 0; i < m; ++i) {
-        qint64 wanted = 0;
-        for (qsizetype s = 1; s <= m && wanted == 0; ++s) {
-            bool fits = i - s < 0 || pattern[i - s] != pattern[i];
-            for (qsizetype k = i + 1; fits && k < m; ++k)
-                fits = k - s < 0 || pattern[k - s] == pattern[k];
-            if (fits)
-                wanted = s;
-        }
-        expectEqual(where, "bmGs entry", tables.bmGs[i], wanted);
-    }
+    const std::vector<int> bmGs = BookDefinitions::goodSuffix(pattern);
+    for (qsizetype i = 0; i < m; ++i)
+        expectEqual(where, "bmGs entry", tables.bmGs[i], bmGs[size_t(i)]);
 }
 
 // Rabin-Karp's h and the pattern's hash against the units as digits.
@@ -442,14 +418,8 @@ void checkRabinKarpHashes(const Case &where)
     const QString &pattern = where.pattern;
     const SearchKernels::RabinKarpHashes hashes =
         SearchKernels::rabinKarpHashes(SearchKernels::unitsOf(pattern), pattern.size(), q);
-    qint64 h = 1 % q;
-    for (qsizetype i = 1; i < pattern.size(); ++i)
-        h = h * (65536 % q) % q;
-    qint64 p = 0;
-    for (const QChar unit : pattern)
-        p = (p * (65536 % q) + unit.unicode() % q) % q;
-    expectEqual(where, "h, d^(m - 1) mod q", hashes.h, h);
-    expectEqual(where, "the pattern's hash", hashes.p, p);
+    expectEqual(where, "h, d^(m - 1) mod q", hashes.h, BookDefinitions::highOrder(pattern.size(), q));
+    expectEqual(where, "the pattern's hash", hashes.p, BookDefinitions::hash(pattern, q));
 }
 
 // Rabin-Karp's moduli for one input: the default prime, a small prime and

@@ -7,6 +7,7 @@
 // on the telling cases and random texts beside the other algorithms.
 
 #include "algorithmrows.h"
+#include "bookdefinitions.h"
 #include "boyermoorescan.h"
 #include "comparisoncounts.h"
 #include "countedsearches.h"
@@ -57,52 +58,6 @@ struct HashTrace
     }
     void spuriousHit(qsizetype alignment) { spuriousHits.append(alignment); }
 };
-
-// The window's hash from its definition: the units as digits in radix
-// 65,536, the first the highest, modulo q, one digit at a time.
-qint64 hashOf(QStringView window, qint64 q)
-{
-    qint64 hash = 0;
-    for (const QChar unit : window)
-        hash = (hash * (65536 % q) + unit.unicode() % q) % q;
-    return hash;
-}
-
-// bmGs from its definition (searchtables.h): the least s >= 1 that keeps
-// pattern[i + 1, m) over equal units and puts another unit under the one
-// that differed.
-std::vector<int> goodSuffixByDefinition(const QString &pattern)
-{
-    const qsizetype m = pattern.size();
-    std::vector<int> bmGs(size_t(m), 0);
-    for (qsizetype i = 0; i < m; ++i) {
-        for (qsizetype s = 1; s <= m; ++s) {
-            bool fits = i - s < 0 || pattern[i - s] != pattern[i];
-            for (qsizetype k = i + 1; fits && k < m; ++k)
-                fits = k - s < 0 || pattern[k - s] == pattern[k];
-            if (fits) {
-                bmGs[size_t(i)] = int(s);
-                break;
-            }
-        }
-    }
-    return bmGs;
-}
-
-// suff from its definition: the longest suffix of pattern[0, i] that is
-// also the pattern's.
-std::vector<int> suffixesByDefinition(const QString &pattern)
-{
-    const qsizetype m = pattern.size();
-    std::vector<int> suff(size_t(m), 0);
-    for (qsizetype i = 0; i < m; ++i) {
-        qsizetype length = 0;
-        while (length <= i && pattern[i - length] == pattern[m - 1 - length])
-            ++length;
-        suff[size_t(i)] = int(length);
-    }
-    return suff;
-}
 
 QString tablesContext(const QString &pattern)
 {
@@ -260,19 +215,13 @@ void tst_BookExamples::boyerMooreTables()
         std::vector<int> bmGs(static_cast<size_t>(m));
         SearchKernels::buildSuffixes(unitsOf(pattern), m, suff.data());
         SearchKernels::buildGoodSuffixTable(suff.data(), m, bmGs.data());
-        QVERIFY2(suff == suffixesByDefinition(pattern), qPrintable(context));
-        QVERIFY2(bmGs == goodSuffixByDefinition(pattern), qPrintable(context));
+        QVERIFY2(suff == BookDefinitions::suffixes(pattern), qPrintable(context));
+        QVERIFY2(bmGs == BookDefinitions::goodSuffix(pattern), qPrintable(context));
 
         const SearchKernels::BoyerMooreTables tables(unitsOf(pattern), m);
         QVERIFY2(std::equal(bmGs.begin(), bmGs.end(), tables.bmGs.get()), qPrintable(context));
-        for (const char16_t unit : {u'a', u'b', u'c', u'z', char16_t(0x4E2D), char16_t(0x012D), char16_t(0x2D)}) {
-            qsizetype wanted = m;
-            for (qsizetype k = 0; k + 1 < m; ++k) {
-                if (pattern[k].unicode() == unit)
-                    wanted = m - 1 - k;
-            }
-            QVERIFY2(tables.badCharacter(unit) == wanted, qPrintable(context));
-        }
+        for (const char16_t unit : {u'a', u'b', u'c', u'z', char16_t(0x4E2D), char16_t(0x012D), char16_t(0x2D)})
+            QVERIFY2(tables.badCharacter(unit) == BookDefinitions::badCharacter(pattern, unit), qPrintable(context));
     }
 }
 
@@ -286,12 +235,9 @@ void tst_BookExamples::rabinKarpHashes()
         for (const qint64 q : {SearchOptions().modulus, moduli[0], moduli[1], moduli[3], moduli[4], moduli[7]}) {
             const SearchKernels::RabinKarpHashes hashes =
                 SearchKernels::rabinKarpHashes(unitsOf(pattern), pattern.size(), q);
-            qint64 h = 1 % q;
-            for (qsizetype i = 1; i < pattern.size(); ++i)
-                h = h * (65536 % q) % q;
             const QString context = tablesContext(pattern) + QStringLiteral("q %1").arg(q);
-            QVERIFY2(hashes.p == hashOf(pattern, q), qPrintable(context));
-            QVERIFY2(hashes.h == h, qPrintable(context));
+            QVERIFY2(hashes.p == BookDefinitions::hash(pattern, q), qPrintable(context));
+            QVERIFY2(hashes.h == BookDefinitions::highOrder(pattern.size(), q), qPrintable(context));
         }
     }
 }
@@ -424,7 +370,7 @@ void tst_BookExamples::rabinKarpTrace()
     for (qsizetype s = 0; s < trace.steps.size(); ++s) {
         const TraceStep &step = trace.steps.at(s);
         QCOMPARE(step.alignment, qint64(s));
-        QCOMPARE(step.move.windowHash, hashOf(QStringView(message).mid(s, 5), 13));
+        QCOMPARE(step.move.windowHash, BookDefinitions::hash(QStringView(message).mid(s, 5), 13));
         QCOMPARE(step.move.patternHash, qint64(12));
         const TraceMove::Kind wanted = s == 6 ? TraceMove::Kind::WindowMatches
             : s == 11 || s == 14         ? TraceMove::Kind::SpuriousHit

@@ -129,6 +129,7 @@ private slots:
     void copyAll();
     void closes_data();
     void closes();
+    void escapeClosesFromEveryControl();
 };
 
 void tst_FiguresWindow::initTestCase()
@@ -542,6 +543,20 @@ void tst_FiguresWindow::closes()
     QVERIFY(activate(&opened.window));
     QTest::keyClick(&opened.window, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(openWindow<FiguresWindow>(), opened.figures);
+}
+
+// Escape closes the window from each control Tab reaches, as from the one
+// it opens at: none of them keeps the key for itself.
+void tst_FiguresWindow::escapeClosesFromEveryControl()
+{
+    Opened opened;
+    QVERIFY(opened.figures);
+    QVERIFY(opened.search(allThree));
+    QVERIFY(QTest::qWaitForWindowActive(opened.figures));
+    const QList<QWidget *> controls = tabbableControls(opened.figures);
+    QCOMPARE(controls.size(), 7);
+    const QString fault = escapeLeftOpen(opened.figures, controls);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(tst_FiguresWindow)

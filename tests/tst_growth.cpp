@@ -141,14 +141,18 @@ struct StoppedRun
 };
 
 // Runs run with a stop flag that another thread raises 30 ms after the run
-// tells the first progress for which reached holds.
+// tells the first progress for which reached holds. A run that ends without
+// telling one ends the raiser too, and its outcome says so.
 StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const GrowthProgress &)> &reached)
 {
     std::atomic<bool> stop{false};
     std::atomic<bool> arrived{false};
+    std::atomic<bool> ended{false};
     std::thread raiser([&] {
-        while (!arrived)
+        while (!arrived && !ended)
             std::this_thread::yield();
+        if (ended)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         stop = true;
     });
@@ -158,6 +162,7 @@ StoppedRun runStoppedOnceReached(GrowthRun &run, const std::function<bool(const 
         if (reached(progress))
             arrived = true;
     });
+    ended = true;
     raiser.join();
     return {outcome, last};
 }
@@ -264,6 +269,7 @@ private slots:
     void messageGrowthSearchesFirstCharacters();
     void pointsShareTheMessage();
     void timedFigures();
+    void countTimeBeforeTiming();
     void stopDuringCount();
     void stopDuringRepeats();
     void resumesWhereItStopped();
@@ -731,6 +737,34 @@ void tst_Growth::timedFigures()
     for (const PointFigures &point : measuredStraight(texts, settings)) {
         for (const AlgorithmGrowth &figures : point.algorithms)
             QCOMPARE(figures.runs, 4);
+    }
+}
+
+// With one pattern at a point no timed run ends before the point's last, so
+// the progress of its timing carries what the count of the same search took:
+// the window says from it that Cancel waits for a long run. Each algorithm
+// at each point starts afresh.
+void tst_Growth::countTimeBeforeTiming()
+{
+    const GrowthTexts texts = textsOfCase(*GeneratedCase::named("a-then-b"), 4096, 16, 1);
+    GrowthSettings settings;
+    settings.lengths = {1, 64};
+    settings.algorithms = allFive;
+    GrowthRun run(texts, settings, planOf(texts, settings));
+    QList<GrowthProgress> steps;
+    QCOMPARE(run.run(nullptr, [&](const GrowthProgress &step) { steps.append(step); }), JobOutcome::Finished);
+    QCOMPARE(steps.size(), 2 * 5 * 2);
+    for (qsizetype i = 0; i < steps.size(); i += 2) {
+        const GrowthProgress &counting = steps.at(i);
+        const GrowthProgress &timing = steps.at(i + 1);
+        QCOMPARE(counting.step, GrowthProgress::Step::Counting);
+        QCOMPARE(counting.longestCountNs, 0);
+        QCOMPARE(counting.longestRunNs, 0);
+        QCOMPARE(timing.step, GrowthProgress::Step::Timing);
+        QCOMPARE(timing.algorithm, counting.algorithm);
+        QCOMPARE(timing.point, counting.point);
+        QVERIFY2(timing.longestCountNs > 0, namesOf(timing.algorithm).programName);
+        QCOMPARE(timing.longestRunNs, 0);
     }
 }
 

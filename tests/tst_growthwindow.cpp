@@ -363,7 +363,11 @@ private slots:
     void coloursReadable();
     void insideScaledScreen_data();
     void insideScaledScreen();
+    void escapeClosesFromEveryControl_data();
+    void escapeClosesFromEveryControl();
     void changingLabelsReadAsText();
+    void everyPartNamed_data();
+    void everyPartNamed();
     void saveThatFails_data();
     void saveThatFails();
     void savedPictures_data();
@@ -1092,6 +1096,57 @@ void tst_GrowthWindow::savedPictures()
         QVERIFY(picture.width() >= chart->width());
         QVERIFY(picture.height() >= 2 * chart->height());
     }
+}
+
+void tst_GrowthWindow::escapeClosesFromEveryControl_data()
+{
+    QTest::addColumn<bool>("onCase"); // message growth on a case: its two lengths take input
+    QTest::addRow("as-opened") << false;
+    QTest::addRow("message-case") << true;
+}
+
+// With no run under way, Escape closes the window from each control Tab
+// reaches: none of them keeps the key for itself.
+void tst_GrowthWindow::escapeClosesFromEveryControl()
+{
+    QFETCH(bool, onCase);
+    Opened opened;
+    QVERIFY(opened.growth);
+    if (onCase) {
+        Asked asked;
+        asked.growth = GrowthKind::Message;
+        asked.caseName = QStringLiteral("random-2");
+        opened.set(asked);
+    }
+    QVERIFY(activate(opened.growth));
+    const QList<QWidget *> controls = tabbableControls(opened.growth);
+    QCOMPARE(controls.size(), onCase ? 11 : 10);
+    const QString fault = escapeLeftOpen(opened.growth, controls);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void tst_GrowthWindow::everyPartNamed_data()
+{
+    QTest::addColumn<bool>("onCase"); // message growth on a case: its two lengths take input
+    QTest::addRow("as-opened") << false;
+    QTest::addRow("message-case") << true;
+}
+
+// A screen reader names every label, control and chart.
+void tst_GrowthWindow::everyPartNamed()
+{
+    QFETCH(bool, onCase);
+    Opened opened;
+    QVERIFY(opened.growth);
+    if (onCase) {
+        Asked asked;
+        asked.growth = GrowthKind::Message;
+        asked.caseName = QStringLiteral("random-2");
+        opened.set(asked);
+    }
+    QVERIFY(activate(opened.growth));
+    const QStringList nameless = namelessWidgets(opened.growth);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_GrowthWindow)

@@ -264,6 +264,13 @@ void tst_Steps::lowBytesSaySo()
     const QString joined = lines.join(QLatin1Char('\n'));
     QVERIFY2(joined.contains(QStringLiteral("message 2 '\u0100' = pattern 1 '\u0200' (low bytes)")), qPrintable(joined));
     QVERIFY2(joined.contains(QStringLiteral("message 2 '\u0100' \u2260 pattern 1 '\u0200'")), qPrintable(joined));
+    // The cells of the second step say it too, of the low bytes' pass alone.
+    QVERIFY(activate(dialog));
+    QTest::keyClick(dialog, Qt::Key_Right);
+    const QStringList cells = cellNames(named(dialog, QStringLiteral("Message and pattern")));
+    const QString lowThenUnits = QStringLiteral(
+        "message 2 '\u0100', comparison 2 with pattern 1 (low bytes): equal; comparison 3 with pattern 1: not equal");
+    QVERIFY2(cells.contains(lowThenUnits), qPrintable(cells.join(QLatin1Char('\n'))));
     QVERIFY2(searched.probe.boyerResult()->toolTip().contains(QStringLiteral("not found")),
              qPrintable(searched.probe.boyerResult()->toolTip()));
 }

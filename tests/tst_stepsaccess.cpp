@@ -106,6 +106,8 @@ private slots:
     void initTestCase();
     void tabGoesRound_data();
     void tabGoesRound();
+    void escapeClosesFromEveryControl_data();
+    void escapeClosesFromEveryControl();
     void keysWhereverTheFocus_data();
     void keysWhereverTheFocus();
     void homeAndEndBringTheStepIntoSight();
@@ -119,6 +121,8 @@ private slots:
     void insideAScaledScreen();
     void changingLabelsReadAsTheirText();
     void laneLabelsReadAsTheirText();
+    void everyPartNamed_data();
+    void everyPartNamed();
     void keysInTheLanes_data();
     void keysInTheLanes();
 };
@@ -312,6 +316,9 @@ void tst_StepsAccess::readableInAnyPalette()
             QCOMPARE(colours.background, QApplication::palette().color(QPalette::Base));
             pairs << colours.drawnColours();
             QVERIFY(AddedWindow::contrastRatio(colours.focus, colours.background) >= AddedWindow::leastGraphicContrast);
+            // The cells' borders and the ruler's ticks show too.
+            QVERIFY2(AddedWindow::contrastRatio(colours.grid, colours.background) >= AddedWindow::leastGraphicContrast,
+                     qPrintable(colours.grid.name() + QStringLiteral(" on ") + colours.background.name()));
             // Equal and unequal look apart, and apart from a cell not compared.
             QVERIFY(colours.equalFill != colours.unequalFill && colours.equalInk != colours.unequalInk);
             QVERIFY(colours.equalFill != colours.background && colours.unequalFill != colours.background);
@@ -641,6 +648,52 @@ void tst_StepsAccess::keysInTheLanes()
         QCOMPARE(field->cursorPosition() != 3 || key == Qt::Key_Space, kept);
         QCOMPARE(field->text(), fieldBefore); // nothing typed: a space is no digit
     }
+}
+
+void tst_StepsAccess::escapeClosesFromEveryControl_data()
+{
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
+    QTest::addRow("rabin-karp") << StepsDialog::View::OneAlgorithm << SearchAlgorithm::RabinKarp;
+    QTest::addRow("side-by-side") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt;
+}
+
+// Escape closes the window from each control Tab reaches, in either view:
+// the player's keys and the controls that keep keys of their own leave it
+// to the window.
+void tst_StepsAccess::escapeClosesFromEveryControl()
+{
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    const QList<QWidget *> controls = tabbableControls(dialog);
+    QCOMPARE(controls.size(), controlsOf(view, algorithm).size());
+    const QString fault = escapeLeftOpen(dialog, controls);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void tst_StepsAccess::everyPartNamed_data()
+{
+    QTest::addColumn<StepsDialog::View>("view");
+    QTest::addColumn<SearchAlgorithm>("algorithm");
+    QTest::addRow("rabin-karp") << StepsDialog::View::OneAlgorithm << SearchAlgorithm::RabinKarp;
+    QTest::addRow("side-by-side") << StepsDialog::View::SideBySide << SearchAlgorithm::KnuthMorrisPratt;
+}
+
+// A screen reader names every label and control in either view.
+void tst_StepsAccess::everyPartNamed()
+{
+    QFETCH(StepsDialog::View, view);
+    QFETCH(SearchAlgorithm, algorithm);
+    Opened opened(view, algorithm);
+    StepsDialog *dialog = opened.dialog;
+    QVERIFY(dialog);
+    QVERIFY(activate(dialog));
+    const QStringList nameless = namelessWidgets(dialog);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_StepsAccess)

@@ -143,9 +143,16 @@ QString moveFault(const TraceStep &step, const TraceStep *following, SearchAlgor
     const TraceMove &move = step.move;
     const qint64 n = message.size();
     const qint64 m = pattern.size();
-    if (step.match && !all)
-        return move.kind == TraceMove::Kind::FirstMatch && !following ? QString()
-                                                                      : QStringLiteral("the first match goes on");
+    if (step.match && !all) {
+        if (move.kind != TraceMove::Kind::FirstMatch || following)
+            return QStringLiteral("the first match goes on");
+        // Rabin-Karp's first match holds its hashes too: the steps window shows them.
+        if (algorithm == SearchAlgorithm::RabinKarp
+            && (move.windowHash != referenceHash(QStringView(message).mid(step.alignment, m))
+                || move.patternHash != referenceHash(pattern)))
+            return QStringLiteral("the first match without its hashes");
+        return QString();
+    }
     if (move.kind == TraceMove::Kind::FirstMatch)
         return QStringLiteral("a first match where the search goes on");
     if (move.kind == TraceMove::Kind::End && (following || move.by != 0))

@@ -6,8 +6,9 @@
 // each pair of colours it draws under the default and a dark palette, its
 // place inside the available geometry of a scaled screen, with each control
 // Tab reaches in sight, and what a screen reader gets of a widget and hears
-// of the labels whose text changes. Each window's own test says which
-// controls, colours and labels it has.
+// of the labels whose text changes; and Escape closing it from each
+// control. Each window's own test says which controls, colours and labels
+// it has.
 
 #include "addedwindow.h"
 #include "childprocess.h"
@@ -193,6 +194,28 @@ inline QString tabRoundFault(const QList<QWidget *> &controls, bool forward)
     return QStringLiteral("visited %1\nexpected %2").arg(describe(visited), describe(expected));
 }
 
+// Escape ---------------------------------------------------------------------
+
+// Escape closes window wherever the focus is: pressed on each of controls
+// in turn, the window shown and made active again before each press, as a
+// key goes to the focused control first. The controls after which window
+// stayed open, by name; empty where it closed after every one.
+inline QString escapeLeftOpen(QWidget *window, const QList<QWidget *> &controls)
+{
+    QList<QWidget *> keptOpen;
+    for (QWidget *control : controls) {
+        if (!activate(window))
+            return QStringLiteral("the window did not come back after %1").arg(describe(control));
+        control->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000))
+            return QStringLiteral("%1 did not take the focus").arg(describe(control));
+        QTest::keyClick(control, Qt::Key_Escape);
+        if (window->isVisible())
+            keptOpen << control;
+    }
+    return keptOpen.isEmpty() ? QString() : QStringLiteral("open after Escape on %1").arg(describe(keptOpen));
+}
+
 // Colours --------------------------------------------------------------------
 
 // A dark palette as a dark desktop theme gives one, for Fusion: light text on
@@ -362,6 +385,33 @@ inline Spoken spokenOf(QWidget *widget)
     spoken.description = accessible->text(QAccessible::Description);
     spoken.value = accessible->text(QAccessible::Value);
     return spoken;
+}
+
+// The widgets of window that a screen reader presents and names with
+// nothing: every shown label, control Tab reaches, progress bar, chart and
+// scroll bar of its own. The frames that only hold these are left out, and
+// so are the parts a control hands its focus to or from (a spin box's text
+// field) and the scroll bars of a scroll area, which a screen reader gives
+// as the control's and the area's.
+inline QStringList namelessWidgets(QWidget *window)
+{
+    QStringList nameless;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window || widget->focusProxy())
+            continue;
+        const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible)
+            continue;
+        const QAccessible::Role role = accessible->role();
+        const QWidget *parent = widget->parentWidget();
+        const bool areasOwn = role == QAccessible::ScrollBar && parent
+            && parent->objectName().startsWith(QLatin1String("qt_scrollarea_"));
+        const bool presented = qobject_cast<QLabel *>(widget) || (widget->focusPolicy() & Qt::TabFocus)
+            || role == QAccessible::ProgressBar || role == QAccessible::Chart || role == QAccessible::ScrollBar;
+        if (presented && !areasOwn && spokenOf(widget).name.isEmpty())
+            nameless << describe(widget);
+    }
+    return nameless;
 }
 
 // What a screen reader hears of the labels of window described by roles, in

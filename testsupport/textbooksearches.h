@@ -10,9 +10,14 @@
 // at every match, stopping when it returns false; the result tells whether
 // the message was read to its end. The observer gets one call per pair of
 // characters compared, and Rabin-Karp's one per hash comparison and per
-// spurious hit (scanobserver.h's counting interface).
+// spurious hit (scanobserver.h's counting interface). Of the scans' code
+// they use that interface alone, so that a fault in a scan cannot hide in
+// its reference too; the tables they are given (the failure table, bmGs)
+// are held to their definitions apart.
 
-#include "searchkernels.h"
+#include "scanobserver.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <vector>

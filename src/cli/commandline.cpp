@@ -104,8 +104,8 @@ QStringList argumentsOf(int argc, char **argv)
 CommandLine::CommandLine(const QStringList &arguments)
 {
     parser.setApplicationDescription(QStringLiteral(
-        "Compares exact string searches: naive, Knuth-Morris-Pratt and Boyer-Moore-Horspool in the window,\n"
-        "and on the command line Boyer-Moore and Rabin-Karp too.\n"
+        "Compares exact string searches: naive, Knuth-Morris-Pratt and Boyer-Moore-Horspool in the main\n"
+        "window, and Boyer-Moore and Rabin-Karp too in its steps and growth windows and on the command line.\n"
         "With no arguments, opens the window; with files, opens it with the message and the pattern\n"
         "loaded from them. With --compare, prints each search's figures and opens no window:\n"
         "  stringsearch --compare [--all] [--runs N] [--algorithms LIST] [--modulus Q] [--format text|csv|json]\n"

@@ -12,24 +12,9 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <cmath>
 #include <functional>
 
 namespace {
-
-// Three significant figures, and every digit of a whole part: "0.0454",
-// "1.00", "27.9", "4096".
-QString threeFigures(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    if (value >= 100)
-        return QString::number(std::llround(value));
-    // Rounded first, so that 0.9996 reads 1.00, not 1.000.
-    const double rounded = QString::number(value, 'g', 3).toDouble();
-    const int decimals = qMax(0, 2 - int(std::floor(std::log10(rounded))));
-    return QString::number(rounded, 'f', decimals);
-}
 
 QString nanoseconds(double ns)
 {
@@ -161,7 +146,7 @@ QByteArray GrowthOutput::textClosing(const QList<PointFigures> &points) const
     if (!notes.isEmpty())
         title += QStringLiteral(" (%1)").arg(notes.join(QStringLiteral("; ")));
     out += QLatin1Char('\n')
-        + table(title, growth, points, [](const AlgorithmGrowth &a) { return threeFigures(a.comparisonsPerCharacter); });
+        + table(title, growth, points, [](const AlgorithmGrowth &a) { return threeFigures(a.comparisonsPerCharacter, QLocale::c()); });
     out += fewestComparisonsLine(growth, points) + QLatin1Char('\n');
     if (rabinKarp >= 0) {
         const auto hashFigure = [rabinKarp](qint64 HashCounts::*figure) {

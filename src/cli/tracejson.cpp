@@ -8,12 +8,19 @@ namespace {
 
 constexpr int indentPerLevel = 4;
 
-// A value as QJsonDocument writes it, compact: a document holds only an
-// object or a list, so the value goes in a list of its own.
+// The items of list as QJsonDocument writes them, compact, without the
+// brackets around them.
+QByteArray itemsText(const QJsonArray &list)
+{
+    const QByteArray text = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+// A value as QJsonDocument writes it: a document holds only an object or a
+// list, so the value goes in a list of its own.
 QByteArray valueText(const QJsonValue &value)
 {
-    const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return list.mid(1, list.size() - 2);
+    return itemsText(QJsonArray{value});
 }
 
 QByteArray indent(int depth)
@@ -77,8 +84,7 @@ void writeMatches(TraceOutput &out, const QList<qint64> &matches)
         QJsonArray positions;
         for (qsizetype i = from; i < qMin(matches.size(), from + perPiece); ++i)
             positions.append(matches.at(i) + 1);
-        const QByteArray list = QJsonDocument(positions).toJson(QJsonDocument::Compact);
-        out << QByteArray(from == 0 ? "" : ",") << list.mid(1, list.size() - 2); // without the brackets
+        out << QByteArray(from == 0 ? "" : ",") << itemsText(positions);
     }
 }
 

@@ -13,7 +13,6 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
-// Items joined by the separator, on lines no wider than the widest.
 // A sentence on lines of at most proseWidth columns, broken between words.
 constexpr qsizetype proseWidth = 120;
 
@@ -34,6 +33,7 @@ QString wrappedProse(const QString &sentence)
     return text + QLatin1Char('\n');
 }
 
+// Items joined by the separator, on lines no wider than the widest.
 QStringList wrapped(const QStringList &items, const QString &separator)
 {
     QStringList lines;

@@ -3,6 +3,7 @@
 #include "seededrandom.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <new>
@@ -254,8 +255,11 @@ JobOutcome measureAlgorithm(const GrowthTexts &texts, const GrowthPoint &point, 
     measured.algorithm = algorithm;
     for (int k = 0; k < patterns; ++k) {
         report(GrowthProgress::Step::Counting, k);
+        QElapsedTimer counting;
+        counting.start();
         const ComparisonTally tally = countComparisons(algorithm, message, patternAt(texts, point, k),
                                                        SearchMode::AllMatches, stop, settings.options);
+        step.longestCountNs = qMax(step.longestCountNs, counting.nsecsElapsed());
         if (tally.outcome != JobOutcome::Finished)
             return tally.outcome;
         measured.comparisons += tally.comparisons;

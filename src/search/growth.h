@@ -179,6 +179,11 @@ struct GrowthProgress
     // The longest timed run so far of this algorithm at this point: where it
     // is long, a stop waits for the run under way.
     qint64 longestRunNs = 0;
+    // The longest count so far of this algorithm at this point. A count makes
+    // the comparisons of the search that is then timed, so a long one says
+    // that the timed runs will be long before the first of them has ended:
+    // with one pattern at a point, no timed run ends before the last.
+    qint64 longestCountNs = 0;
 };
 
 // Called on the measuring thread.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -143,4 +144,16 @@ QString shortestTimeLine(GrowthKind growth, const QList<PointFigures> &points)
         cheapest.append(shortest ? QList<SearchAlgorithm>{*shortest} : QList<SearchAlgorithm>());
     }
     return line(tr("shortest time: "), growth, points, cheapest);
+}
+
+QString threeFigures(double value, const QLocale &locale)
+{
+    if (value == 0)
+        return locale.toString(0);
+    if (value >= 100)
+        return locale.toString(qint64(std::llround(value)));
+    // Rounded first, so that 0.9996 reads 1.00, not 1.000.
+    const double rounded = QString::number(value, 'g', 3).toDouble();
+    const int decimals = qMax(0, 2 - int(std::floor(std::log10(rounded))));
+    return locale.toString(rounded, 'f', decimals);
 }

@@ -9,6 +9,7 @@
 #include "growth.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -30,5 +31,10 @@ QString fewestComparisonsLine(GrowthKind growth, const QList<PointFigures> &poin
 // "shortest time: " and where the shortest changes; empty without points or
 // where nothing was timed.
 QString shortestTimeLine(GrowthKind growth, const QList<PointFigures> &points);
+
+// Three significant figures in the locale's digits, every digit of a whole
+// part: "0.0454", "1.00", "27.9", "4,096" ("4096" in QLocale::c(), which
+// writes no group separator).
+QString threeFigures(double value, const QLocale &locale);
 
 #endif // GROWTHWORDS_H

@@ -193,21 +193,20 @@ QString reason(const SearchTrace &trace, const TraceStep &step)
     return text + because.at(0).toUpper() + because.mid(1) + QLatin1Char('.');
 }
 
-bool onLowBytes(const TracedComparison &compared, const QString &message, const QString &pattern)
+QString lowBytesNote(const TracedComparison &compared, const QString &message, const QString &pattern)
 {
-    return compared.onByte
-        && (message.at(compared.messageIndex).unicode() > 0xff || pattern.at(compared.patternIndex).unicode() > 0xff);
+    const bool differ = message.at(compared.messageIndex).unicode() > 0xff
+        || pattern.at(compared.patternIndex).unicode() > 0xff;
+    return compared.onByte && differ ? tr(" (low bytes)") : QString();
 }
 
 QString comparison(const TracedComparison &compared, const QString &message, const QString &pattern)
 {
-    QString words = tr("message %1 %2 %3 pattern %4 %5")
-                        .arg(number(compared.messageIndex + 1), quoted(message.at(compared.messageIndex)),
-                             compared.equal ? QStringLiteral("=") : QStringLiteral("\u2260"),
-                             number(compared.patternIndex + 1), quoted(pattern.at(compared.patternIndex)));
-    if (onLowBytes(compared, message, pattern))
-        words += tr(" (low bytes)");
-    return words;
+    return tr("message %1 %2 %3 pattern %4 %5")
+               .arg(number(compared.messageIndex + 1), quoted(message.at(compared.messageIndex)),
+                    compared.equal ? QStringLiteral("=") : QStringLiteral("\u2260"),
+                    number(compared.patternIndex + 1), quoted(pattern.at(compared.patternIndex)))
+        + lowBytesNote(compared, message, pattern);
 }
 
 QString stepLine(const SearchTrace &trace, const TraceStep &step, const QString &message, const QString &pattern)

@@ -45,9 +45,9 @@ QString reason(const SearchTrace &trace, const TraceStep &step);
 // Horspool compared the low bytes of units that differ from them.
 QString comparison(const TracedComparison &compared, const QString &message, const QString &pattern);
 
-// Whether Horspool compared the low bytes of units that differ from them (a
-// unit above 255 on either side).
-bool onLowBytes(const TracedComparison &compared, const QString &message, const QString &pattern);
+// " (low bytes)" where Horspool compared the low bytes of units that differ
+// from them (a unit above 255 on either side); else empty.
+QString lowBytesNote(const TracedComparison &compared, const QString &message, const QString &pattern);
 
 // One step in one line: "alignment 5: message 8 'a' = pattern 4 'a',
 // message 7 'c' ≠ pattern 3 'b'; moves on by 2". A step with very many

@@ -58,7 +58,7 @@ struct BoyerMooreTables
 
     // beforePiece() every pieceUnits steps of the work, as searchtables.h's builders.
     template <typename BeforePiece>
-    BoyerMooreTables(const char16_t *pattern, qsizetype m, qsizetype pieceUnits, BeforePiece beforePiece) : m(m)
+    BoyerMooreTables(const char16_t *pattern, qsizetype m, qsizetype pieceUnits, BeforePiece beforePiece)
     {
         if (m <= 255) {
             shortBmBc.reset(new uchar[codeUnits]);
@@ -80,7 +80,6 @@ struct BoyerMooreTables
     // Entry c of bmBc, whichever form it has.
     qsizetype badCharacter(char16_t c) const { return shortBmBc ? shortBmBc[c] : bmBc[c]; }
 
-    qsizetype m;
     std::unique_ptr<uchar[]> shortBmBc; // bmBc where m <= 255
     std::unique_ptr<int[]> bmBc;        // bmBc where m > 255
     std::unique_ptr<int[]> bmGs;        // m entries

@@ -133,7 +133,7 @@ bool naiveScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsize
 // pattern longer than the message is still compared along the whole message.
 template <typename OnMatch, typename Observer = NoCount>
 bool knuthMorrisPrattScan(const char16_t *text, qsizetype n, const char16_t *pattern, qsizetype m,
-                     const int *failure, OnMatch onMatch, Observer &&observer = Observer())
+                          const int *failure, OnMatch onMatch, Observer &&observer = Observer())
 {
     UnitFinder firstUnits(text, n, pattern[0]);
     qsizetype q = 0; // pattern units matched before position j

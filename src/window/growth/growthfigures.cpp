@@ -99,18 +99,6 @@ QString allInstancesNote()
     return tr("Every search looks for all instances, so that its cost is that of the whole message.");
 }
 
-QString threeFigures(double value, const QLocale &locale)
-{
-    if (value == 0)
-        return locale.toString(0);
-    if (value >= 100)
-        return locale.toString(qint64(std::llround(value)));
-    // Rounded first, so that 0.9996 reads 1.00, not 1.000.
-    const double rounded = QString::number(value, 'g', 3).toDouble();
-    const int decimals = qMax(0, 2 - int(std::floor(std::log10(rounded))));
-    return locale.toString(rounded, 'f', decimals);
-}
-
 ChartData chartOf(const GrowthFigures &figures, GrowthMeasure measure)
 {
     ChartData data;

@@ -87,8 +87,4 @@ QString tableText(const GrowthFigures &figures, const QLocale &locale);
 // The sentence every place that shows the figures says.
 QString allInstancesNote();
 
-// Three significant figures in the locale's digits, every digit of a whole
-// part: "0.0454", "1.00", "27.9", "4,096".
-QString threeFigures(double value, const QLocale &locale);
-
 #endif // GROWTHFIGURES_H

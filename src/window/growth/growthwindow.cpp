@@ -9,6 +9,7 @@
 #include "generatedcases.h"
 #include "growthchart.h"
 #include "growthtablemodel.h"
+#include "growthwords.h"
 #include "safesave.h"
 
 #include <QBuffer>
@@ -244,10 +245,20 @@ void GrowthWindow::showState()
 {
     QString text = endedText;
     const qint64 longest = latestProgress ? latestProgress->longestRunNs : 0;
-    const QString longRun = longest > GrowthSettings().longestRepeatedRunNs
-        ? QLatin1Char(' ')
-            + tr("One run takes %1: Cancel waits for the run under way.").arg(formatDuration(longest, locale()))
-        : QString();
+    // Before a timed run has ended (a point of one pattern has none before
+    // its last), the count of the same search says how long one takes.
+    const qint64 counted = latestProgress && latestProgress->step == GrowthProgress::Step::Timing
+        ? latestProgress->longestCountNs
+        : 0;
+    const qint64 longRunNs = GrowthSettings().longestRepeatedRunNs;
+    QString longRun;
+    if (longest > longRunNs)
+        longRun = QLatin1Char(' ')
+            + tr("One run takes %1: Cancel waits for the run under way.").arg(formatDuration(longest, locale()));
+    else if (counted > longRunNs)
+        longRun = QLatin1Char(' ')
+            + tr("Counting took %1, and one timed run may take as long: Cancel waits for the run under way.")
+                  .arg(formatDuration(counted, locale()));
     if (measuring && stopping)
         text = tr("Stopping at the next stop point\u2026") + longRun;
     else if (measuring && work.stateOf(this) == WorkQueue::State::Waiting)

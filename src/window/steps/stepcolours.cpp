@@ -28,7 +28,9 @@ StepColours stepColours(const QPalette &palette)
     StepColours colours;
     colours.background = palette.color(QPalette::Base);
     colours.text = readableAgainst(palette.color(QPalette::Text), colours.background);
-    colours.grid = palette.color(QPalette::Mid);
+    // A dark palette's Mid may lie next to its base: the cells' borders and
+    // the ruler's ticks would vanish.
+    colours.grid = readableAgainst(palette.color(QPalette::Mid), colours.background, AddedWindow::leastGraphicContrast);
     colours.alignment = readableAgainst(palette.color(QPalette::Highlight), colours.background);
     colours.focus = readableAgainst(palette.color(QPalette::Highlight), colours.background,
                                      AddedWindow::leastGraphicContrast);

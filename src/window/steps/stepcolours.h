@@ -3,7 +3,7 @@
 
 // The colours the steps view draws in, chosen against the palette in use so
 // that every character, mark and number keeps 4.5:1 to what is behind it in
-// light and dark palettes alike. Equal comparisons are green and unequal ones
+// light and dark palettes alike, and the borders, ticks and focus frame 3:1. Equal comparisons are green and unequal ones
 // red, as a tint of the palette's base colour behind the characters and as
 // ink for the marks (= and ≠, which tell them apart without colour).
 

@@ -14,6 +14,13 @@ QString tr(const char *text)
     return QCoreApplication::translate("StepControls", text);
 }
 
+// Play's name says what the button does now, as its text does: "Play",
+// "Pause", or side by side "Play the lanes".
+QString playName(StepControls::By by, const QString &text)
+{
+    return by == StepControls::By::Step ? text : tr("%1 the lanes").arg(text);
+}
+
 } // namespace
 
 StepControls StepControls::make(QWidget *parent, QBoxLayout *layout, By by)
@@ -60,8 +67,7 @@ StepControls StepControls::make(QWidget *parent, QBoxLayout *layout, By by)
     row->addWidget(made.speed);
     row->addStretch(1);
     layout->addLayout(row);
-    made.play->setAccessibleName(made.by == By::Step ? made.play->text()
-                                                     : tr("%1 the lanes").arg(made.play->text()));
+    made.play->setAccessibleName(playName(by, made.play->text()));
     return made;
 }
 
@@ -79,9 +85,7 @@ void StepControls::drive(StepPlayer &player) const
     const By moves = by;
     QObject::connect(&player, &StepPlayer::playingChanged, button, [button, moves](bool playing) {
         button->setText(playing ? tr("Pause") : tr("Play"));
-        // The name says what the button does now, as its text does.
-        button->setAccessibleName(moves == By::Step ? button->text()
-                                                    : tr("%1 the lanes").arg(button->text()));
+        button->setAccessibleName(playName(moves, button->text()));
     });
 }
 

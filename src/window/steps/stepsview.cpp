@@ -198,11 +198,10 @@ QString StepsView::cellName(Row row, qint64 index) const
     QStringList comparisons;
     for (const int order : found->orders) {
         const TracedComparison &comparison = step.compared.at(order - 1);
-        QString word = inMessage ? tr("comparison %1 with pattern %2").arg(order).arg(comparison.patternIndex + 1)
-                                 : tr("comparison %1").arg(order);
-        if (TraceWords::onLowBytes(comparison, message, pattern))
-            word += tr(" (low bytes)");
-        comparisons << word + (comparison.equal ? tr(": equal") : tr(": not equal"));
+        const QString word = inMessage ? tr("comparison %1 with pattern %2").arg(order).arg(comparison.patternIndex + 1)
+                                       : tr("comparison %1").arg(order);
+        comparisons << word + TraceWords::lowBytesNote(comparison, message, pattern)
+                + (comparison.equal ? tr(": equal") : tr(": not equal"));
     }
     return name + QStringLiteral(", ") + comparisons.join(QStringLiteral("; "));
 }

@@ -34,9 +34,5 @@ std::optional<StepsView::Hashes> hashesAt(const SearchTrace &trace, int step)
     if (trace.algorithm != SearchAlgorithm::RabinKarp || step < 0 || step >= trace.steps.size())
         return std::nullopt;
     const TraceMove &move = trace.steps.at(step).move;
-    if (move.kind == TraceMove::Kind::FirstMatch) {
-        const qint64 pattern = trace.rabinKarp ? trace.rabinKarp->patternHash : 0;
-        return StepsView::Hashes{pattern, pattern};
-    }
     return StepsView::Hashes{move.windowHash, move.patternHash};
 }

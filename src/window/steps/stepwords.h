@@ -23,9 +23,8 @@ QString cellGlyph(QChar c);
 // matched (failure[q]).
 qint64 carriedInto(const SearchTrace &trace, int step);
 
-// Rabin-Karp's window hash and pattern hash at step; none for the other
-// algorithms. A first match stops the search without a move to tell them:
-// there the window's hash is the pattern's.
+// Rabin-Karp's window hash and pattern hash at step, as its move holds
+// them (its first match among them); none for the other algorithms.
 std::optional<StepsView::Hashes> hashesAt(const SearchTrace &trace, int step);
 
 #endif // STEPWORDS_H
